@@ -86,3 +86,49 @@ TEST(Math, EdgeCasesAreDefined) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/base/text_tree.h"
+
+namespace engine {
+namespace {
+
+TEST(TextTree, NodesBecomeMembersWithTokensAndChildren) {
+  Value v;
+  std::string error;
+  ASSERT_TRUE(text_tree::Parse(R"(object Robot   # the player
+  layer Player
+  position 0 1.5 0
+  child "Left Arm"
+    mesh arm
+  child Right
+flag
+)",
+                               v, &error))
+      << error;
+  ASSERT_EQ(v.members().size(), 2u);
+  const Value& robot = v["object"];
+  EXPECT_EQ(text_tree::Tokens(robot).front(), "Robot");
+  EXPECT_EQ(robot["layer"].AsString(), "Player");
+  EXPECT_EQ(robot["position"].items().size(), 3u);
+  EXPECT_EQ(robot["position"].line, 3);
+  int children = 0;
+  for (const auto& [key, child] : robot.members())
+    if (key == "child") ++children;
+  EXPECT_EQ(children, 2);
+  EXPECT_EQ(text_tree::Tokens(robot["child"]).front(), "Left Arm");
+  EXPECT_EQ(robot["child"]["mesh"].AsString(), "arm");
+  EXPECT_EQ(v["flag"].AsString(), "");
+}
+
+TEST(TextTree, BadInputNamesTheLine) {
+  const char* cases[] = {"a\n    b\n  c\n", "a \"open\n", "a\n\tb\n"};
+  for (const char* text : cases) {
+    Value v;
+    std::string error;
+    EXPECT_FALSE(text_tree::Parse(text, v, &error)) << text;
+    EXPECT_NE(error.find("line"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace engine
