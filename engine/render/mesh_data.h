@@ -1,0 +1,47 @@
+#pragma once
+// Geometry on the CPU side: what the model builder makes and the renderer uploads.
+// Models are flat-shaded, so every triangle owns its three vertices and the face
+// normal; colours come per vertex from the shared palette, and a renderer's tint
+// multiplies them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+struct Bounds {
+  Vec3 min{0};
+  Vec3 max{0};
+  Vec3 Center() const { return (min + max) * 0.5f; }
+  Vec3 Extents() const { return (max - min) * 0.5f; }
+  bool Contains(Vec3 p) const {
+    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+  }
+  Vec3 ClosestPoint(Vec3 p) const { return glm::clamp(p, min, max); }
+  void Encapsulate(Vec3 p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+};
+
+struct MeshData {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Color> colors;      // one per vertex; white when a piece has none
+  std::vector<float> emission;    // one per vertex, 0..1: how much the colour glows (bloom picks it up)
+  std::vector<uint32_t> indices;  // triangles
+  // Named points inside the model (weapon mounts, muzzles, wheels), in model space.
+  struct Node {
+    std::string name;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+  };
+  std::vector<Node> nodes;
+
+  size_t TriangleCount() const { return indices.size() / 3; }
+  Bounds ComputeBounds() const;
+};
+
+}  // namespace engine
