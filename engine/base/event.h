@@ -1,0 +1,149 @@
+#pragma once
+// The one event type of the program. Every handler is tied to an owner and is
+// dropped with it: a handler whose owner (an Object) has been destroyed is never
+// called again. Raising walks the handlers present when it began: handlers added
+// meanwhile wait for the next raise, handlers removed meanwhile are skipped.
+// Removal is by (owner, method), or by owner alone.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/base/ref.h"
+
+namespace engine {
+
+namespace detail {
+// Identity of a member function, comparable without calling it.
+struct MethodKey {
+  alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+  bool operator==(const MethodKey& other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) == 0; }
+  template <class M>
+  static MethodKey Of(M method) {
+    static_assert(sizeof(M) <= sizeof(MethodKey::bytes));
+    MethodKey key;
+    std::memcpy(key.bytes, &method, sizeof(M));
+    return key;
+  }
+};
+}  // namespace detail
+
+template <class... Args>
+class Event {
+ public:
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  Event(Event&&) = default;
+  Event& operator=(Event&&) = default;
+
+  // A member function of an owner. Objects are checked for life on each raise;
+  // other owners must remove themselves before they go.
+  template <class T, class... Params>
+  void Add(T* owner, void (T::*method)(Params...)) {
+    Entry entry;
+    entry.owner = owner;
+    entry.method = detail::MethodKey::Of(method);
+    if constexpr (std::is_base_of_v<Object, T>) entry.life = Ref<Object>(static_cast<Object*>(owner));
+    entry.call = std::make_shared<const Function>([owner, method](Args... args) { (owner->*method)(args...); });
+    entries_.push_back(std::move(entry));
+  }
+  // A function that belongs to `owner` (removed with RemoveOwner, or by the owner's death).
+  template <class T, class F>
+  void Add(T* owner, F&& function) {
+    Entry entry;
+    entry.owner = owner;
+    if constexpr (std::is_base_of_v<Object, T>) entry.life = Ref<Object>(static_cast<Object*>(owner));
+    entry.call = std::make_shared<const Function>(std::forward<F>(function));
+    entries_.push_back(std::move(entry));
+  }
+
+  template <class T, class... Params>
+  bool Contains(T* owner, void (T::*method)(Params...)) const {
+    const auto key = detail::MethodKey::Of(method);
+    for (const Entry& e : entries_)
+      if (e.call && e.owner == owner && e.method == key) return true;
+    return false;
+  }
+
+  // Removes the first handler of (owner, method); true when one was found.
+  template <class T, class... Params>
+  bool Remove(T* owner, void (T::*method)(Params...)) {
+    const auto key = detail::MethodKey::Of(method);
+    for (Entry& e : entries_) {
+      if (e.call && e.owner == owner && e.method == key) {
+        Drop(e);
+        CompactUnlessRaising();
+        return true;
+      }
+    }
+    return false;
+  }
+  void RemoveOwner(const void* owner) {
+    for (Entry& e : entries_)
+      if (e.owner == owner) Drop(e);
+    CompactUnlessRaising();
+  }
+  void Clear() {
+    for (Entry& e : entries_) Drop(e);
+    CompactUnlessRaising();
+  }
+
+  bool Empty() const {
+    for (const Entry& e : entries_)
+      if (e.call && Live(e)) return false;
+    return true;
+  }
+  size_t Count() const {
+    size_t n = 0;
+    for (const Entry& e : entries_)
+      if (e.call && Live(e)) ++n;
+    return n;
+  }
+
+  void Raise(Args... args) {
+    ++raising_;
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (!entries_[i].call) continue;
+      if (!Live(entries_[i])) {
+        Drop(entries_[i]);
+        continue;
+      }
+      // Hold the callable: a handler may add handlers (reallocating the list) or remove itself.
+      const std::shared_ptr<const Function> call = entries_[i].call;
+      (*call)(args...);
+    }
+    if (--raising_ == 0 && dropped_) Compact();
+  }
+  void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
+
+ private:
+  using Function = std::function<void(Args...)>;
+  struct Entry {
+    const void* owner = nullptr;
+    detail::MethodKey method;
+    Ref<Object> life;  // set when the owner is an Object
+    std::shared_ptr<const Function> call;
+  };
+  static bool Live(const Entry& e) { return e.life.Key() == 0 || e.life.IsAlive(); }
+  void Drop(Entry& e) {
+    if (!e.call) return;
+    e.call = nullptr;
+    dropped_ = true;
+  }
+  void CompactUnlessRaising() {
+    if (raising_ == 0 && dropped_) Compact();
+  }
+  void Compact() {
+    std::erase_if(entries_, [](const Entry& e) { return !e.call; });
+    dropped_ = false;
+  }
+  std::vector<Entry> entries_;
+  int raising_ = 0;
+  bool dropped_ = false;
+};
+
+}  // namespace engine
