@@ -385,27 +385,29 @@ struct FieldTraits<std::vector<V>> {
   // An array, or (in the text format) an object whose members are the items;
   // numbers may also come as tokens or as one ";"- or ","-separated cell.
   static bool Read(const Value& v, std::vector<V>& out, ReadContext& ctx) {
-    std::vector<V> result;
-    bool ok = true;
-    auto readItem = [&](const Value& item) {
-      V value{};
-      const std::string saved = ctx.path;
-      ctx.path = IndexedPath(saved, result.size());
-      ok = FieldTraits<V>::Read(item, value, ctx) && ok;
-      ctx.path = saved;
-      result.push_back(std::move(value));
-    };
+    // Read in place (reserved up front), so that references resolved later keep
+    // pointing at the items where they will stay.
+    std::vector<const Value*> items;
     if (v.IsArray()) {
-      for (const Value& item : v.items()) readItem(item);
+      for (const Value& item : v.items()) items.push_back(&item);
     } else if (v.IsObject()) {
       for (const auto& [key, item] : v.members())
-        if (!key.empty()) readItem(item);
+        if (!key.empty()) items.push_back(&item);
     } else if (v.IsString()) {
-      if (!v.StringRef().empty()) readItem(v);
+      if (!v.StringRef().empty()) items.push_back(&v);
     } else if (!v.IsNull()) {
-      readItem(v);
+      items.push_back(&v);
     }
-    if (ok) out = std::move(result);
+    out.clear();
+    out.reserve(items.size());
+    bool ok = true;
+    const std::string saved = ctx.path;
+    for (const Value* item : items) {
+      ctx.path = IndexedPath(saved, out.size());
+      out.emplace_back();
+      ok = FieldTraits<V>::Read(*item, out.back(), ctx) && ok;
+    }
+    ctx.path = saved;
     return ok;
   }
   static void Write(const std::vector<V>& values, Value& out) {
@@ -463,7 +465,7 @@ struct FieldTraits<std::map<K, V, C>> {
       ctx.Error(v, "expected a map");
       return false;
     }
-    std::map<K, V, C> result;
+    out.clear();
     bool ok = true;
     for (const auto& [keyText, item] : v.members()) {
       if (keyText.empty()) continue;
@@ -473,14 +475,13 @@ struct FieldTraits<std::map<K, V, C>> {
         ok = false;
         continue;
       }
-      V value{};
       const std::string saved = ctx.path;
       ctx.path = MemberPath(saved, keyText);
+      V& value = out[std::move(key)];
+      value = V{};
       ok = FieldTraits<V>::Read(item, value, ctx) && ok;
       ctx.path = saved;
-      result.insert_or_assign(std::move(key), std::move(value));
     }
-    if (ok) out = std::move(result);
     return ok;
   }
   static void Write(const std::map<K, V, C>& values, Value& out) {
@@ -504,10 +505,8 @@ struct FieldTraits<std::optional<V>> {
       out.reset();
       return true;
     }
-    V value{};
-    if (!FieldTraits<V>::Read(v, value, ctx)) return false;
-    out = std::move(value);
-    return true;
+    out.emplace();
+    return FieldTraits<V>::Read(v, *out, ctx);
   }
   static void Write(const std::optional<V>& v, Value& out) {
     if (!v)
@@ -534,10 +533,8 @@ struct FieldTraits<std::shared_ptr<V>> {
       out.reset();
       return true;
     }
-    auto value = std::make_shared<V>();
-    if (!FieldTraits<V>::Read(v, *value, ctx)) return false;
-    out = std::move(value);
-    return true;
+    out = std::make_shared<V>();
+    return FieldTraits<V>::Read(v, *out, ctx);
   }
   static void Write(const std::shared_ptr<V>& v, Value& out) {
     if (!v)
