@@ -357,10 +357,60 @@ void HttpClient::Poll() {
   }
 }
 
+namespace {
+
+constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Reads exactly `digits` decimal digits.
+bool ReadNumber(std::string_view& text, int digits, int& out) {
+  if (text.size() < size_t(digits)) return false;
+  out = 0;
+  for (int i = 0; i < digits; ++i) {
+    if (text[size_t(i)] < '0' || text[size_t(i)] > '9') return false;
+    out = out * 10 + (text[size_t(i)] - '0');
+  }
+  text.remove_prefix(size_t(digits));
+  return true;
+}
+
+bool ReadLiteral(std::string_view& text, std::string_view literal) {
+  if (!text.starts_with(literal)) return false;
+  text.remove_prefix(literal.size());
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_view text) {
+  using namespace std::chrono;
+  text = Trim(text);
+  if (text.size() < 4 || text[3] != ',') return std::nullopt;
+  auto day_name = std::find_if(std::begin(kDays), std::end(kDays), [&](const char* d) { return text.starts_with(d); });
+  if (day_name == std::end(kDays)) return std::nullopt;
+  text.remove_prefix(4);
+
+  int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+  if (!ReadLiteral(text, " ") || !ReadNumber(text, 2, day) || !ReadLiteral(text, " ")) return std::nullopt;
+  auto month = std::find_if(std::begin(kMonths), std::end(kMonths), [&](const char* m) { return text.starts_with(m); });
+  if (month == std::end(kMonths)) return std::nullopt;
+  text.remove_prefix(3);
+  if (!ReadLiteral(text, " ") || !ReadNumber(text, 4, year) || !ReadLiteral(text, " ") || !ReadNumber(text, 2, hour) ||
+      !ReadLiteral(text, ":") || !ReadNumber(text, 2, minute) || !ReadLiteral(text, ":") ||
+      !ReadNumber(text, 2, second) || !ReadLiteral(text, " ")) {
+    return std::nullopt;
+  }
+  if (text != "GMT" && text != "UTC") return std::nullopt;
+  // 60 is a leap second, which the clock counts as the next one.
+  if (hour > 23 || minute > 59 || second > 60) return std::nullopt;
+
+  year_month_day date{std::chrono::year(year), std::chrono::month(unsigned(month - std::begin(kMonths)) + 1),
+                      std::chrono::day(unsigned(day))};
+  if (!date.ok()) return std::nullopt;
+  return sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
+}
+
 std::string FormatHttpDate(std::chrono::system_clock::time_point time) {
-  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::time_t seconds = std::chrono::system_clock::to_time_t(time);
   std::tm utc{};
   gmtime_r(&seconds, &utc);

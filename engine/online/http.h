@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -115,5 +116,8 @@ class HttpClient {
 HttpResponse DeviceTimeAnswer(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 // "Mon, 28 Dec 2026 22:44:18 GMT", whatever the locale.
 std::string FormatHttpDate(std::chrono::system_clock::time_point time);
+// Reads that form back, whatever the locale; "GMT" or "UTC" as the zone. Empty
+// when the text is anything else or names a day that does not exist.
+std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_view text);
 
 }  // namespace engine

@@ -194,10 +194,9 @@ TEST(Http, AnEmptyHostIsAnsweredByTheDeviceClockAndZone) {
   EXPECT_EQ(answer->outcome, HttpOutcome::Ok);
   ASSERT_NE(answer->Header("date"), nullptr);
 
-  std::tm parsed{};
-  ASSERT_NE(strptime(answer->Header("date")->c_str(), "%a, %d %b %Y %H:%M:%S GMT", &parsed), nullptr);
-  auto said = std::chrono::system_clock::from_time_t(timegm(&parsed));
-  EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - said), 5s);
+  std::optional<std::chrono::system_clock::time_point> said = ParseHttpDate(*answer->Header("date"));
+  ASSERT_TRUE(said);
+  EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - *said), 5s);
 
   Value body;
   ASSERT_TRUE(json::Parse(answer->body, body));
@@ -208,11 +207,25 @@ TEST(Http, AnEmptyHostIsAnsweredByTheDeviceClockAndZone) {
   EXPECT_EQ(body["status"].AsString(), "success");
 }
 
-TEST(Http, DatesAreWrittenInTheHttpFormat) {
+TEST(Http, DatesAreWrittenAndReadInTheHttpFormat) {
   using std::chrono::system_clock;
-  EXPECT_EQ(FormatHttpDate(system_clock::from_time_t(0)), "Thu, 01 Jan 1970 00:00:00 GMT");
-  EXPECT_EQ(FormatHttpDate(system_clock::from_time_t(951782400)), "Tue, 29 Feb 2000 00:00:00 GMT");
-  EXPECT_EQ(FormatHttpDate(system_clock::from_time_t(1798497858)), "Mon, 28 Dec 2026 22:44:18 GMT");
+  struct Case {
+    std::time_t seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "Thu, 01 Jan 1970 00:00:00 GMT"}, Case{951782400, "Tue, 29 Feb 2000 00:00:00 GMT"},
+                        Case{1798497858, "Mon, 28 Dec 2026 22:44:18 GMT"}}) {
+    EXPECT_EQ(FormatHttpDate(system_clock::from_time_t(c.seconds)), c.text);
+    EXPECT_EQ(ParseHttpDate(c.text), system_clock::from_time_t(c.seconds)) << c.text;
+  }
+  EXPECT_EQ(ParseHttpDate(" Mon, 28 Dec 2026 22:44:18 UTC\r\n"), system_clock::from_time_t(1798497858));
+  // What a captive portal or a broken server might send.
+  for (const char* bad :
+       {"", "Mon, 28 Dec 2026 22:44:18", "Mon, 28 Dec 2026 22:44:18 CET", "Mon 28 Dec 2026 22:44:18 GMT",
+        "Mon, 30 Feb 2026 22:44:18 GMT", "Mon, 28 Dez 2026 22:44:18 GMT", "Mon, 28 Dec 2026 24:00:00 GMT",
+        "Mon, 2 Dec 2026 22:44:18 GMT", "<html>"}) {
+    EXPECT_FALSE(ParseHttpDate(bad).has_value()) << bad;
+  }
 }
 
 }  // namespace
