@@ -341,14 +341,18 @@ void HttpClient::Poll() {
     Pending pending = std::move(it->second);
     pending_.erase(it);
 
+    bool finished = pending.transfer->finished.load(std::memory_order_acquire);
+    if (!pending.owner.Alive() || !pending.callback) {  // an earlier callback dropped the owner
+      if (!finished) worker_->Cancel(id);
+      continue;
+    }
     HttpResponse late;
     const HttpResponse* response = &pending.transfer->response;
-    if (!pending.transfer->finished.load(std::memory_order_acquire) && !WaitForTransfer(pending)) {
+    if (!finished && !WaitForTransfer(pending)) {
       worker_->Cancel(id);
       late = FailedResponse(HttpOutcome::TimedOut, "no answer by the request's timeout");
       response = &late;
     }
-    if (!pending.owner.Alive() || !pending.callback) continue;
     try {
       pending.callback(*response);
     } catch (const std::exception& error) {

@@ -144,10 +144,12 @@ void JobSystem::Launch(const std::shared_ptr<Job>& job) {
 
 namespace {
 
-// Waits for the job and its chain, and takes its error.
+// Waits for the job and its chain, and takes its error. The chain is let go
+// once waited, so that jobs which each follow the last do not pile up.
 std::exception_ptr Wait(tbb::task_arena& arena, Job& job) {
   std::exception_ptr error;
   if (job.after) error = Wait(arena, *job.after);
+  job.after = nullptr;
   arena.execute([&] { job.group.wait(); });
   std::lock_guard lock(job.mutex);
   if (!error) error = job.error;
@@ -159,14 +161,11 @@ std::exception_ptr Wait(tbb::task_arena& arena, Job& job) {
 
 void JobSystem::Complete(const JobHandle& handle) {
   if (!handle.job_) return;
+  std::vector<const Job*> chain;
+  for (const Job* job = handle.job_.get(); job; job = job->after.get()) chain.push_back(job);
   std::exception_ptr error = Wait(pool_->arena, *handle.job_);
   // Only waited jobs leave the list: a task group must not die while its task runs.
-  std::erase_if(pool_->open, [&](const auto& job) {
-    for (const Job* waited = handle.job_.get(); waited; waited = waited->after.get()) {
-      if (waited == job.get()) return true;
-    }
-    return false;
-  });
+  std::erase_if(pool_->open, [&](const auto& job) { return std::ranges::find(chain, job.get()) != chain.end(); });
   if (error) std::rethrow_exception(error);
 }
 

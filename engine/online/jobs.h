@@ -9,6 +9,8 @@
 // later in the same frame. An exception thrown by a body comes out of
 // Complete (or ParallelFor).
 //
+// Schedule and Complete are called from the main thread, never from a body.
+//
 // Inline mode runs every job in the call that schedules it, in index order, on
 // the calling thread: tests compare it with the parallel result.
 #include <cstddef>

@@ -174,12 +174,13 @@ TEST(Http, SteppedDeliveryRepeatsFrameForFrame) {
     http.Get(server.Url("/a"), {}, record);
     for (int frame = 1; frame <= 6; ++frame) {
       if (frame == 2) http.Get(server.Url("/missing"), {}, record);
-      http.Poll();  // no sleeping: frames far outrun the server
+      if (frame == 3) http.Get(server.Url("/slow"), {}, record, 200ms);  // its timeout lands on its frame too
+      http.Poll();                                                       // no sleeping: frames far outrun the server
     }
     return answers;
   };
   auto first = run();
-  const std::vector<std::pair<int64_t, std::string>> expected = {{2, "/b"}, {2, "/a"}, {3, "no such page"}};
+  const std::vector<std::pair<int64_t, std::string>> expected = {{2, "/b"}, {2, "/a"}, {3, "no such page"}, {4, ""}};
   EXPECT_EQ(first, expected);
   EXPECT_EQ(run(), first);
 }
