@@ -24,6 +24,8 @@ class Haptics {
   virtual void Update(double real_seconds) = 0;
 };
 
+// Make it after SDL starts and drop it before SDL quits. A pad plugged in is
+// seen once the platform has pumped SDL's events.
 class PadHaptics final : public Haptics {
  public:
   PadHaptics();
