@@ -47,7 +47,8 @@ Vec3 WorldToScreen(const Camera& camera, IVec2 targetSize, Vec3 world) {
 Ray ScreenPointToRay(const Camera& camera, IVec2 targetSize, Vec2 screen) {
   CameraMatrices m = ComputeCameraMatrices(camera, targetSize);
   glm::ivec4 pixels = ViewportPixels(camera, targetSize);
-  Vec2 ndc{(screen.x - float(pixels.x)) / float(pixels.z) * 2 - 1, (screen.y - float(pixels.y)) / float(pixels.w) * 2 - 1};
+  Vec2 ndc{(screen.x - float(pixels.x)) / float(pixels.z) * 2 - 1,
+           (screen.y - float(pixels.y)) / float(pixels.w) * 2 - 1};
   Mat4 inverse = glm::inverse(m.viewProjection);
   Vec4 nearPoint = inverse * Vec4(ndc, -1, 1);
   Vec4 farPoint = inverse * Vec4(ndc, 1, 1);

@@ -46,19 +46,27 @@ std::string ReadField(std::string_view key, const std::vector<std::string_view>&
 
   if (key == "shader") {
     std::string_view v = one();
-    if (v == "lit") m.shader = ShaderKind::Lit;
-    else if (v == "unlit") m.shader = ShaderKind::Unlit;
-    else if (v == "dissolve") m.shader = ShaderKind::Dissolve;
-    else return "expects lit, unlit or dissolve";
+    if (v == "lit")
+      m.shader = ShaderKind::Lit;
+    else if (v == "unlit")
+      m.shader = ShaderKind::Unlit;
+    else if (v == "dissolve")
+      m.shader = ShaderKind::Dissolve;
+    else
+      return "expects lit, unlit or dissolve";
     return {};
   }
   if (key == "blend") {
     std::string_view v = one();
     BlendMode before = m.blend;
-    if (v == "opaque") m.blend = BlendMode::Opaque;
-    else if (v == "transparent") m.blend = BlendMode::Transparent;
-    else if (v == "additive") m.blend = BlendMode::Additive;
-    else return "expects opaque, transparent or additive";
+    if (v == "opaque")
+      m.blend = BlendMode::Opaque;
+    else if (v == "transparent")
+      m.blend = BlendMode::Transparent;
+    else if (v == "additive")
+      m.blend = BlendMode::Additive;
+    else
+      return "expects opaque, transparent or additive";
     // A transparent surface moves to the transparent queue unless one is given.
     if (before == BlendMode::Opaque && m.IsTransparent() && m.queue == kQueueOpaque) m.queue = kQueueTransparent;
     return {};

@@ -324,8 +324,8 @@ struct Renderer::State {
         ++stats.culled;
         return;
       }
-      visible.push_back({&item, block, mesh, material, item.mesh.slot, item.material.slot,
-                         glm::dot(center - eye, forward), index});
+      visible.push_back(
+          {&item, block, mesh, material, item.mesh.slot, item.material.slot, glm::dot(center - eye, forward), index});
     };
     for (const DrawItem& item : items) consider(item, item.properties);
     for (size_t i = 0; i < immediate.size(); ++i)
@@ -352,8 +352,10 @@ struct Renderer::State {
       const Visible& v = visible[i];
       bool joins = !batches.empty() && batches.back().first->meshSlot == v.meshSlot &&
                    (forShadow || batches.back().first->materialSlot == v.materialSlot);
-      if (joins) ++batches.back().count;
-      else batches.push_back({&v, 1, uint32_t(instances.size())});
+      if (joins)
+        ++batches.back().count;
+      else
+        batches.push_back({&v, 1, uint32_t(instances.size())});
       instances.push_back(Resolve(v));
     }
   }
@@ -375,7 +377,8 @@ struct Renderer::State {
                             offset(offsetof(Instance, model) + size_t(c) * sizeof(Vec4)));
     glVertexAttribPointer(shaders::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           offset(offsetof(Instance, color)));
-    glVertexAttribPointer(shaders::kInstanceRim, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offset(offsetof(Instance, rim)));
+    glVertexAttribPointer(shaders::kInstanceRim, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          offset(offsetof(Instance, rim)));
     glVertexAttribPointer(shaders::kInstanceEmission, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           offset(offsetof(Instance, emission)));
     glVertexAttribPointer(shaders::kInstanceParams, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -496,8 +499,10 @@ struct Renderer::State {
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (m.blend == BlendMode::Additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
 };
 

@@ -34,8 +34,8 @@ inline constexpr int kLayerCount = 32;
 struct DrawItem {
   MeshHandle mesh;
   MaterialHandle material;
-  Mat4 transform{1};  // local to world, scale included
-  int layer = 0;      // 0..31, tested against the camera's culling mask
+  Mat4 transform{1};                          // local to world, scale included
+  int layer = 0;                              // 0..31, tested against the camera's culling mask
   const PropertyBlock* properties = nullptr;  // read during the call only; may be null
   bool castShadows = true;                    // and the material's cast-shadows
   bool receiveShadows = true;
