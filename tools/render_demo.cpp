@@ -24,7 +24,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.shot = argv[++i];
     } else if (std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc) {
       std::string q = argv[++i];
-      options.quality = q == "low" ? engine::RenderQuality::Low
+      options.quality = q == "low"      ? engine::RenderQuality::Low
                         : q == "medium" ? engine::RenderQuality::Medium
                                         : engine::RenderQuality::High;
     } else {
@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
     Color color;
   };
   const Piece pieces[] = {
-      {{0, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, 20, {0.95f, 0.50f, 0.15f}},   // orange
-      {{-2.6f, 0.5f, 2.5f}, {1, 1, 1}, -15, {0.92f, 0.92f, 0.90f}},     // white
-      {{2.4f, 1.0f, 3.5f}, {1, 2, 1}, 40, {0.45f, 0.70f, 0.25f}},       // green
-      {{-1.5f, 0.4f, -2.0f}, {0.8f, 0.8f, 0.8f}, 5, {0.95f, 0.78f, 0.2f}},  // gold
-      {{3.0f, 0.6f, -1.0f}, {1.2f, 1.2f, 1.2f}, 60, {0.35f, 0.38f, 0.45f}}, // steel
-      {{-4.0f, 1.5f, 12.0f}, {2, 3, 2}, 10, {0.8f, 0.2f, 0.6f}},          // magenta, in the fog
-      {{5.0f, 1.5f, 22.0f}, {3, 3, 3}, 30, {0.9f, 0.2f, 0.2f}},           // red, far
+      {{0, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, 20, {0.95f, 0.50f, 0.15f}},        // orange
+      {{-2.6f, 0.5f, 2.5f}, {1, 1, 1}, -15, {0.92f, 0.92f, 0.90f}},          // white
+      {{2.4f, 1.0f, 3.5f}, {1, 2, 1}, 40, {0.45f, 0.70f, 0.25f}},            // green
+      {{-1.5f, 0.4f, -2.0f}, {0.8f, 0.8f, 0.8f}, 5, {0.95f, 0.78f, 0.2f}},   // gold
+      {{3.0f, 0.6f, -1.0f}, {1.2f, 1.2f, 1.2f}, 60, {0.35f, 0.38f, 0.45f}},  // steel
+      {{-4.0f, 1.5f, 12.0f}, {2, 3, 2}, 10, {0.8f, 0.2f, 0.6f}},             // magenta, in the fog
+      {{5.0f, 1.5f, 22.0f}, {3, 3, 3}, 30, {0.9f, 0.2f, 0.2f}},              // red, far
   };
   std::vector<PropertyBlock> blocks(std::size(pieces));
   std::vector<DrawItem> items;
