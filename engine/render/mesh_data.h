@@ -2,7 +2,8 @@
 // Geometry on the CPU side: what the model builder makes and the renderer uploads.
 // Models are flat-shaded, so every triangle owns its three vertices and the face
 // normal; colours come per vertex from the shared palette, and a renderer's tint
-// multiplies them.
+// multiplies them. A triangle faces the side from which it winds clockwise (the
+// face normal is cross(b - a, c - a)); the back is culled.
 #include <cstdint>
 #include <string>
 #include <vector>

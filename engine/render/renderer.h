@@ -1,0 +1,107 @@
+#pragma once
+// The 3D renderer. It keeps meshes and materials on the GPU behind handles and draws
+// what it is told each frame as plain data: a camera, the environment and a list of
+// draw items. It knows nothing of scene objects; components wrap it.
+//
+// A frame:
+//   renderer.BeginFrame(platform.DrawableSize());
+//   renderer.Render(camera, environment, items);   // once per camera
+//   ... the UI draws here: the scene is in the window's frame buffer ...
+//   renderer.EndFrame();
+//   platform.SwapBuffers();
+//
+// Items that share a mesh and a material are drawn together, instanced, each with its
+// own transform and property block values; what a camera cannot see is culled first.
+// Triangles face the side from which they wind clockwise (normal = cross(b - a, c - a)).
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/handles.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/property_block.h"
+
+namespace engine {
+
+inline constexpr int kLayerCount = 32;
+
+struct DrawItem {
+  MeshHandle mesh;
+  MaterialHandle material;
+  Mat4 transform{1};                          // local to world, scale included
+  int layer = 0;                              // 0..31, tested against the camera's culling mask
+  const PropertyBlock* properties = nullptr;  // read during the call only; may be null
+  bool castShadows = true;                    // and the material's cast-shadows
+  bool receiveShadows = true;
+};
+
+// What the frame cost, counted from BeginFrame: for tests and benchmarks.
+struct RenderStats {
+  int drawCalls = 0;        // every draw call, shadow pass included
+  int shadowDrawCalls = 0;  // of which in the shadow pass
+  int64_t triangles = 0;    // drawn in camera passes, instances multiplied
+  int instances = 0;        // items drawn in camera passes
+  int culled = 0;           // items left out by a camera's frustum or mask
+};
+
+class Renderer {
+ public:
+  // Needs a current OpenGL ES 3.0 context (the Platform's). Null with one line in
+  // `error` when the shaders do not build on this device.
+  static std::unique_ptr<Renderer> Create(std::string* error);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Meshes. An invalid MeshData (a triangle pointing past the vertices, columns of
+  // different lengths) gives an empty handle and a reason in `error`.
+  MeshHandle CreateMesh(const MeshData& data, std::string* error = nullptr);
+  bool UpdateMesh(MeshHandle mesh, const MeshData& data, std::string* error = nullptr);
+  void DestroyMesh(MeshHandle mesh);
+  bool IsAlive(MeshHandle mesh) const;
+  Bounds MeshBounds(MeshHandle mesh) const;  // model space; empty for a stale handle
+
+  // Materials are shared: a change shows on every item that uses it.
+  MaterialHandle CreateMaterial(const Material& material);
+  void SetMaterial(MaterialHandle handle, const Material& material);
+  Material GetMaterial(MaterialHandle handle) const;  // the default for a stale handle
+  void DestroyMaterial(MaterialHandle handle);
+  bool IsAlive(MaterialHandle handle) const;
+
+  void SetQuality(RenderQuality quality);
+  RenderQuality Quality() const;
+
+  // Starts a frame for a window of `drawableSize` pixels and clears the statistics.
+  void BeginFrame(IVec2 drawableSize);
+  // Draws the items (and this frame's immediate draws) as the camera sees them, into
+  // the scene target, then copies that into the window's frame buffer. Leaves the
+  // window's frame buffer bound with the viewport covering it, for the UI to draw on.
+  void Render(const Camera& camera, const Environment& environment, std::span<const DrawItem> items);
+  // Drops the immediate draws.
+  void EndFrame();
+
+  // Draws a mesh in every camera of this frame without any renderer keeping it. The
+  // item's property block is copied.
+  void DrawMeshNow(const DrawItem& item);
+
+  IVec2 ViewportSize() const;  // the window's drawable size, as given to BeginFrame
+  const RenderStats& Stats() const;
+
+  // The window's frame buffer as RGBA bytes, rows from the bottom: for tests and
+  // pictures. Empty when the rectangle leaves the frame buffer.
+  std::vector<uint8_t> ReadPixels(glm::ivec4 rect) const;
+
+  struct State;
+
+ private:
+  explicit Renderer(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

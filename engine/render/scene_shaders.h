@@ -1,0 +1,174 @@
+#pragma once
+// The scene's GLSL ES 3.00 sources. Variants are made with defines:
+//   LIT / DISSOLVE       the material kind (neither: unlit)
+//   SHADOW_TAPS n        0 no shadow, 1 one filtered tap, 4 four
+//   FOG_MODE n           0 off, 1 linear, 2 exponential, 3 exponential squared
+// They stay cheap on purpose: the game must hold its frame on a software renderer.
+#include <string_view>
+
+namespace engine::shaders {
+
+// Attribute locations shared by the programs and the vertex layout.
+inline constexpr int kPosition = 0;
+inline constexpr int kNormal = 1;
+inline constexpr int kColor = 2;
+inline constexpr int kEmission = 3;
+inline constexpr int kInstanceModel = 4;  // four columns: 4..7
+inline constexpr int kInstanceColor = 8;
+inline constexpr int kInstanceRim = 9;        // rgb, intensity
+inline constexpr int kInstanceEmission = 10;  // rgb, dissolve
+inline constexpr int kInstanceParams = 11;    // receive shadows, -, -, -
+
+inline constexpr std::string_view kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEmission;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iRim;
+layout(location = 10) in vec4 iEmission;
+layout(location = 11) in vec4 iParams;
+
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+
+out vec3 vWorld;
+flat out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec4 vRim;
+flat out vec4 vEmission;
+#if SHADOW_TAPS > 0
+out vec4 vShadow;
+flat out float vReceive;
+#endif
+
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // The cofactor matrix turns normals right under any scale, sign kept for mirrors.
+  vec3 c0 = cross(iModel1.xyz, iModel2.xyz);
+  vec3 c1 = cross(iModel2.xyz, iModel0.xyz);
+  vec3 c2 = cross(iModel0.xyz, iModel1.xyz);
+  float mirror = dot(iModel0.xyz, c0) < 0.0 ? -1.0 : 1.0;
+  vec3 n = normalize((c0 * aNormal.x + c1 * aNormal.y + c2 * aNormal.z) * mirror);
+  vWorld = world.xyz;
+  vNormal = n;
+  vColor = aColor * iColor;
+  vRim = iRim;
+  vEmission = vec4(vColor.rgb * aEmission + iEmission.rgb, iEmission.w);
+#if SHADOW_TAPS > 0
+  vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+  vReceive = iParams.x;
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr std::string_view kSceneFragment = R"(
+precision highp float;
+precision mediump sampler2DShadow;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, density
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+
+in vec3 vWorld;
+flat in vec3 vNormal;
+flat in vec4 vColor;
+flat in vec4 vRim;
+flat in vec4 vEmission;
+#if SHADOW_TAPS > 0
+in vec4 vShadow;
+flat in float vReceive;
+#endif
+
+out vec4 outColor;
+
+#if SHADOW_TAPS > 0
+float Shadow() {
+  vec3 p = vShadow.xyz;
+  if (vReceive < 0.5 || p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+#if SHADOW_TAPS >= 4
+  float lit = texture(uShadowMap, p + vec3(-0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0));
+  lit += texture(uShadowMap, p + vec3(0.5, -0.5, 0.0) * vec3(uShadowTexel, 0.0));
+  lit += texture(uShadowMap, p + vec3(-0.5, 0.5, 0.0) * vec3(uShadowTexel, 0.0));
+  lit += texture(uShadowMap, p + vec3(0.5, 0.5, 0.0) * vec3(uShadowTexel, 0.0));
+  lit *= 0.25;
+#else
+  float lit = texture(uShadowMap, p);
+#endif
+  return 1.0 - uShadowStrength * (1.0 - lit);
+}
+#endif
+
+void main() {
+  vec3 n = vNormal;
+  vec3 color = vColor.rgb;
+#ifdef DISSOLVE
+  // Blocky noise that eats the surface away as the amount grows, with a glowing edge.
+  vec3 cell = floor(vWorld * 6.0);
+  float noise = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+  if (noise < vEmission.w) discard;
+#endif
+#if defined(LIT) || defined(DISSOLVE)
+  float shadow = 1.0;
+#if SHADOW_TAPS > 0
+  shadow = Shadow();
+#endif
+  float facing = max(dot(n, uToLight), 0.0);
+  vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+  vec3 viewDir = normalize(uCameraPosition - vWorld);
+  float rim = 1.0 - max(dot(n, viewDir), 0.0);
+  color = color * (ambient + uLightColor * (facing * shadow)) + vRim.rgb * (rim * rim * rim * vRim.w);
+#endif
+  color += vEmission.rgb;
+#ifdef DISSOLVE
+  if (noise < vEmission.w + 0.06 && vEmission.w > 0.0) color += vec3(1.0, 0.45, 0.1) * 2.0;
+#endif
+#if FOG_MODE > 0
+  float distance = length(uCameraPosition - vWorld);
+#if FOG_MODE == 1
+  float fog = clamp((uFog.y - distance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+#elif FOG_MODE == 2
+  float fog = exp(-uFog.z * distance);
+#else
+  float fog = exp(-(uFog.z * distance) * (uFog.z * distance));
+#endif
+  color = mix(uFogColor, color, fog);
+#endif
+  outColor = vec4(color, vColor.a);
+}
+)";
+
+// Depth only, for the shadow map.
+inline constexpr std::string_view kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr std::string_view kShadowFragment = R"(
+precision mediump float;
+void main() {}
+)";
+
+}  // namespace engine::shaders
