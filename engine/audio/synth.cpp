@@ -20,10 +20,11 @@ constexpr double kMaxHz = 20000;
 constexpr double kMinAttackSeconds = 0.0005;  // a level jump at the start clicks
 constexpr double kMinReleaseSeconds = 0.003;  // so does one at the end
 constexpr double kMaxEffectSeconds = 30;
-constexpr double kMaxMusicSeconds = 600;
+constexpr double kMaxMusicSeconds = 300;
 constexpr double kMaxEnvelopeSeconds = 30;
 constexpr double kMaxEchoFeedback = 0.95;
 constexpr double kEchoSilence = 0.001;  // an echo tail ends when it has decayed to -60 dB
+constexpr double kMaxEchoTailSeconds = 10;
 constexpr int kFilterUpdateSamples = 16;
 constexpr double kFilterDamping = 1.4142135623730951;  // 1/Q for a flat (Butterworth) response
 
@@ -39,7 +40,8 @@ struct Sweep {
 
   double At(double t, double held) const {
     const double span = over >= 0 ? over : held;
-    if (from == to || span <= 0) return span <= 0 ? to : from;
+    if (span <= 0) return to;
+    if (from == to) return from;
     const double u = std::min(t / span, 1.0);
     return from * std::pow(to / from, u);  // exponential, so it glides evenly in pitch
   }
@@ -466,7 +468,7 @@ void RenderVoice(const VoiceDesc& v, double ratio, double held, uint32_t seed, i
   Noise noise(seed);
   Filter filter;
   double phase = 0;
-  double held_noise = noise.Next();
+  double heldNoise = noise.Next();
   for (int64_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / rate;
     const double env = t < hold ? envelopeAt(t) : offLevel * (1 - (t - hold) / release);
@@ -479,12 +481,12 @@ void RenderVoice(const VoiceDesc& v, double ratio, double held, uint32_t seed, i
         break;
       case Wave::Saw: s = 2 * phase - 1 - PolyBlep(phase, dt); break;
       case Wave::Triangle: s = 4 * std::abs(phase - 0.5) - 1; break;
-      case Wave::Noise: s = tuned ? held_noise : noise.Next(); break;
+      case Wave::Noise: s = tuned ? heldNoise : noise.Next(); break;
     }
     phase += dt;
     if (phase >= 1) {
       phase -= 1;
-      if (v.wave == Wave::Noise) held_noise = noise.Next();  // pitched noise: a new value each cycle
+      if (v.wave == Wave::Noise) heldNoise = noise.Next();  // pitched noise: a new value each cycle
     }
     if (v.filter != FilterType::None) {
       if (i % kFilterUpdateSamples == 0) filter.Set(v.cutoff.At(t, hold), rate);
@@ -498,7 +500,8 @@ void RenderVoice(const VoiceDesc& v, double ratio, double held, uint32_t seed, i
 void ApplyEcho(const Echo& echo, std::vector<float>& bus) {
   if (echo.feedback <= 0) return;
   const size_t d = static_cast<size_t>(std::llround(echo.delay * kSynthRate));
-  const double repeats = std::ceil(std::log(kEchoSilence) / std::log(echo.feedback));
+  const double repeats = std::min(std::ceil(std::log(kEchoSilence) / std::log(echo.feedback)),
+                                  std::ceil(kMaxEchoTailSeconds / echo.delay));
   bus.resize(bus.size() + d * static_cast<size_t>(repeats), 0.0f);
   for (size_t i = d; i < bus.size(); ++i) bus[i] += static_cast<float>(echo.feedback) * bus[i - d];
 }
