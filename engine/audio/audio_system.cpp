@@ -425,17 +425,17 @@ Vec3 AudioSystem::Position(SourceHandle source) const {
   return s ? s->position : Vec3{0, 0, 0};
 }
 
-void AudioSystem::Play(SourceHandle source) { PlayScheduled(source, state_->clock); }
+void AudioSystem::Play(SourceHandle source) { PlayAtClock(source, state_->clock); }
 
-void AudioSystem::PlayDelayed(SourceHandle source, float seconds) {
-  PlayScheduled(source, state_->clock + std::max(0.0f, seconds));
+void AudioSystem::PlayAfter(SourceHandle source, float seconds) {
+  PlayAtClock(source, state_->clock + std::max(0.0f, seconds));
 }
 
-void AudioSystem::PlayScheduled(SourceHandle source, double clockTime) {
+void AudioSystem::PlayAtClock(SourceHandle source, double clockTime) {
   State& st = *state_;
   SourceSlot* s = st.Get(source);
   if (!s) return;
-  UnPause(source);
+  Resume(source);
   if (s->hasMain) st.StopVoice(s->main);
   s->hasMain = false;
   if (!st.Get(s->clip)) return;
@@ -462,7 +462,7 @@ void AudioSystem::Pause(SourceHandle source) {
   st.ForEachVoice(*s, [&](Voice& v) { st.mixer->PauseVoice(v.al); });
 }
 
-void AudioSystem::UnPause(SourceHandle source) {
+void AudioSystem::Resume(SourceHandle source) {
   State& st = *state_;
   SourceSlot* s = st.Get(source);
   if (!s || !s->paused) return;
@@ -509,7 +509,7 @@ void AudioSystem::SetTime(SourceHandle source, float seconds) {
   st.Settle(*s);
 }
 
-SourceHandle AudioSystem::PlayClipAtPoint(ClipHandle clip, Vec3 position, float volume) {
+SourceHandle AudioSystem::PlayAtPosition(ClipHandle clip, Vec3 position, float volume) {
   if (!state_->Get(clip)) return {};
   const SourceHandle source = CreateSource();
   SourceSlot& s = state_->sources[source.slot];

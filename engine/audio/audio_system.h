@@ -101,16 +101,16 @@ class AudioSystem {
   // (its one-shots go on). Unpauses the source.
   void Play(SourceHandle source);
   // The same, beginning `seconds` of audio clock from now.
-  void PlayDelayed(SourceHandle source, float seconds);
+  void PlayAfter(SourceHandle source, float seconds);
   // The same, beginning when the audio clock reaches `clockTime`; a time already
   // past begins now, from the clip's start.
-  void PlayScheduled(SourceHandle source, double clockTime);
+  void PlayAtClock(SourceHandle source, double clockTime);
   // Plays `clip` once on top of whatever the source plays, with the source's
   // position, volume (times `volumeScale`), mute and pause.
   void PlayOneShot(SourceHandle source, ClipHandle clip, float volumeScale = 1);
-  // Pause freezes the clip, its one-shots and a pending start; UnPause goes on from there.
+  // Pause freezes the clip, its one-shots and a pending start; Resume goes on from there.
   void Pause(SourceHandle source);
-  void UnPause(SourceHandle source);
+  void Resume(SourceHandle source);
   bool Paused(SourceHandle source) const;
   // Stops the clip and every one-shot; the time position goes back to 0.
   void Stop(SourceHandle source);
@@ -123,7 +123,7 @@ class AudioSystem {
 
   // Plays `clip` once at `position` on a 3D source of its own that frees itself
   // when the clip ends. Returns that source (stale once it has ended).
-  SourceHandle PlayClipAtPoint(ClipHandle clip, Vec3 position, float volume = 1);
+  SourceHandle PlayAtPosition(ClipHandle clip, Vec3 position, float volume = 1);
 
   // ---- The listener (facing +Z, up +Y) and the mix
   void SetListenerPosition(Vec3 position);

@@ -98,7 +98,7 @@ TEST_F(Loopback, MutePauseAndVolume) {
   EXPECT_LT(PeakOf(audio.Render(Frames(0.2)), kAfterRamp).Peak(), 1e-4f);
   EXPECT_NEAR(audio.Time(s), 0.3f, 1e-4f);
   EXPECT_TRUE(audio.IsPlaying(s));
-  audio.UnPause(s);
+  audio.Resume(s);
   EXPECT_NEAR(PeakOf(audio.Render(Frames(0.1)), kAfterRamp).Peak(), full, 1e-3f);
   EXPECT_NEAR(audio.Time(s), 0.4f, 1e-4f);
 
@@ -121,25 +121,25 @@ TEST_F(Loopback, DelayedAndScheduledStartsBeginOnTheirFrame) {
   const SourceHandle s = audio.CreateSource();
   audio.SetClip(s, clip);
   const double start = audio.Clock() + 0.1234;
-  audio.PlayScheduled(s, start);
+  audio.PlayAtClock(s, start);
   EXPECT_TRUE(audio.IsPlaying(s));
   EXPECT_EQ(audio.Time(s), 0.0f);
   EXPECT_EQ(Onset(audio.Render(Frames(0.3))), static_cast<size_t>(std::ceil(0.1234 * kRate)) + latency);
 
-  audio.PlayDelayed(s, 0.05f);
+  audio.PlayAfter(s, 0.05f);
   EXPECT_EQ(Onset(audio.Render(Frames(0.3))), static_cast<size_t>(Frames(0.05)) + latency);
 
   // A pause holds a pending start back by as long as it lasts.
-  audio.PlayDelayed(s, 0.05f);
+  audio.PlayAfter(s, 0.05f);
   audio.Pause(s);
   EXPECT_EQ(Onset(audio.Render(Frames(0.2))), static_cast<size_t>(Frames(0.2)));
-  audio.UnPause(s);
+  audio.Resume(s);
   EXPECT_EQ(Onset(audio.Render(Frames(0.3))), static_cast<size_t>(Frames(0.05)) + latency);
 
   // A time already past starts at once; Update moves the clock just as Render does.
   audio.Update(0.5);
   EXPECT_NEAR(audio.Clock(), 0.1 + 0.1 + 0.3 * 3 + 0.2 + 0.5, 1e-6);
-  audio.PlayScheduled(s, 0);
+  audio.PlayAtClock(s, 0);
   EXPECT_EQ(Onset(audio.Render(Frames(0.1))), latency);
 }
 
@@ -181,7 +181,7 @@ TEST_F(Loopback, SpatialSourcesPanAndFadeWithDistance) {
   EXPECT_GT(near.right, near.left);
 
   // A free-standing sound at a point plays and then frees itself.
-  const SourceHandle point = audio.PlayClipAtPoint(Level(0.5f, 0.1), {7, 0, 5}, 1);
+  const SourceHandle point = audio.PlayAtPosition(Level(0.5f, 0.1), {7, 0, 5}, 1);
   EXPECT_TRUE(audio.IsPlaying(point));
   audio.Render(Frames(0.2));
   EXPECT_FALSE(audio.IsValid(point));
@@ -197,7 +197,7 @@ TEST_F(Loopback, ACrowdOfLoudSoundsNeverClips) {
     audio.SetClip(crowd.back(), loud);
     audio.SetSpatial(crowd.back(), i % 2 == 0);
     audio.SetPosition(crowd.back(), {static_cast<float>(i % 5) - 2, 0, 1});
-    audio.PlayDelayed(crowd.back(), 0.01f * static_cast<float>(i % 7));
+    audio.PlayAfter(crowd.back(), 0.01f * static_cast<float>(i % 7));
   }
   const Levels crowdPeak = PeakOf(audio.Render(Frames(1.2)));
   EXPECT_LE(crowdPeak.Peak(), 1.0f + 1e-5f);  // full scale, to float rounding
@@ -226,7 +226,7 @@ TEST(AudioSystem, WithNoDeviceEverythingWorksSilently) {
   const SourceHandle s = audio.CreateSource();
   audio.SetClip(s, clip);
   audio.SetMute(s, true);
-  audio.PlayDelayed(s, 0.1f);
+  audio.PlayAfter(s, 0.1f);
   audio.Update(0.1);
   EXPECT_TRUE(audio.IsPlaying(s));
   audio.Update(0.2);
@@ -235,7 +235,7 @@ TEST(AudioSystem, WithNoDeviceEverythingWorksSilently) {
   audio.Update(1);
   EXPECT_TRUE(audio.IsPlaying(s));
   EXPECT_NEAR(audio.Time(s), 0.2f, 1e-5f);
-  audio.UnPause(s);
+  audio.Resume(s);
   audio.PlayOneShot(s, clip);
   audio.Update(0.29);
   EXPECT_TRUE(audio.IsPlaying(s));
@@ -279,7 +279,7 @@ TEST(AudioSystem, StaleHandlesAreHarmless) {
   EXPECT_TRUE(audio.ClipSamples(clip).empty());
   audio.PlayOneShot(again, clip);
   EXPECT_FALSE(audio.IsPlaying(again));
-  EXPECT_FALSE(audio.PlayClipAtPoint(clip, {0, 0, 0}));
+  EXPECT_FALSE(audio.PlayAtPosition(clip, {0, 0, 0}));
 }
 
 TEST(AudioSystem, SoundsLoadOnceAndReportTheirErrors) {
