@@ -113,6 +113,14 @@ struct AudioSystem::State {
 
   float Gain(const SourceSlot& s, const Voice& v) const { return s.mute ? 0.0f : s.volume * v.volumeScale; }
 
+  // Hands the source's volume, mute and placement on to every voice it has in the mixer.
+  void ApplyGains(SourceSlot& s) {
+    if (mixer) ForEachVoice(s, [&](Voice& v) { mixer->SetGain(v.al, Gain(s, v)); });
+  }
+  void ApplyPlacement(SourceSlot& s) {
+    if (mixer) ForEachVoice(s, [&](Voice& v) { mixer->SetPlacement(v.al, s.spatial, s.position); });
+  }
+
   void StopVoice(Voice& v) {
     if (mixer && v.al) mixer->ReleaseVoice(v.al);
     v.al = 0;
@@ -360,8 +368,7 @@ void AudioSystem::SetVolume(SourceHandle source, float volume) {
   SourceSlot* s = state_->Get(source);
   if (!s) return;
   s->volume = std::clamp(volume, 0.0f, 1.0f);
-  if (!state_->mixer) return;
-  state_->ForEachVoice(*s, [&](Voice& v) { state_->mixer->SetGain(v.al, state_->Gain(*s, v)); });
+  state_->ApplyGains(*s);
 }
 
 float AudioSystem::Volume(SourceHandle source) const {
@@ -373,8 +380,7 @@ void AudioSystem::SetMute(SourceHandle source, bool mute) {
   SourceSlot* s = state_->Get(source);
   if (!s) return;
   s->mute = mute;
-  if (!state_->mixer) return;
-  state_->ForEachVoice(*s, [&](Voice& v) { state_->mixer->SetGain(v.al, state_->Gain(*s, v)); });
+  state_->ApplyGains(*s);
 }
 
 bool AudioSystem::Mute(SourceHandle source) const {
@@ -403,8 +409,7 @@ void AudioSystem::SetSpatial(SourceHandle source, bool spatial) {
   SourceSlot* s = state_->Get(source);
   if (!s) return;
   s->spatial = spatial;
-  if (!state_->mixer) return;
-  state_->ForEachVoice(*s, [&](Voice& v) { state_->mixer->SetPlacement(v.al, s->spatial, s->position); });
+  state_->ApplyPlacement(*s);
 }
 
 bool AudioSystem::Spatial(SourceHandle source) const {
@@ -416,8 +421,7 @@ void AudioSystem::SetPosition(SourceHandle source, Vec3 position) {
   SourceSlot* s = state_->Get(source);
   if (!s) return;
   s->position = position;
-  if (!state_->mixer) return;
-  state_->ForEachVoice(*s, [&](Voice& v) { state_->mixer->SetPlacement(v.al, s->spatial, s->position); });
+  state_->ApplyPlacement(*s);
 }
 
 Vec3 AudioSystem::Position(SourceHandle source) const {

@@ -208,12 +208,18 @@ class Reader {
     return true;
   }
 
-  bool ReadInstrument(const Value& node, Instrument& out) {
+  // The one name on a block's own line; its contents are on the lines below.
+  bool BlockName(const Value& node, std::string_view field, std::string_view below, std::string& out) {
     const auto name = text_tree::Tokens(node);
-    if (name.size() != 1) return Fail(node, "instrument", "expected one name");
-    if (!node.IsObject()) return Fail(node, "instrument", "expected voices on the lines below it");
+    if (name.size() != 1) return Fail(node, field, "expected one name");
+    if (!node.IsObject()) return Fail(node, field, fmt::format("expected {} on the lines below it", below));
+    out = std::string(name[0]);
+    return true;
+  }
+
+  bool ReadInstrument(const Value& node, Instrument& out) {
     Instrument ins;
-    ins.name = std::string(name[0]);
+    if (!BlockName(node, "instrument", "voices", ins.name)) return false;
     for (const auto& [key, child] : node.members()) {
       if (key.empty()) continue;
       if (key == "voice") {
@@ -260,11 +266,8 @@ class Reader {
   }
 
   bool ReadPattern(const Value& node, Pattern& out) {
-    const auto name = text_tree::Tokens(node);
-    if (name.size() != 1) return Fail(node, "pattern", "expected one name");
-    if (!node.IsObject()) return Fail(node, "pattern", "expected one line of steps per instrument below it");
     Pattern p;
-    p.name = std::string(name[0]);
+    if (!BlockName(node, "pattern", "one line of steps per instrument", p.name)) return false;
     for (const auto& [key, child] : node.members()) {
       if (key.empty()) continue;
       Track& track = p.tracks.emplace_back();

@@ -184,6 +184,7 @@ TEST(Synth, MalformedDescriptionsNameFileLineAndField) {
       {"tempo 120\nvoice\n  wave sine\n", "bad.sound:1: voice: music plays instruments"},
       {"instrument a\n  voice\n    wave sine\n", "bad.sound:1: tempo: music needs a tempo"},
       {"tempo 120\ninstrument a\n  gain 1\n", "bad.sound:2: instrument: 'a' has no voice"},
+      {"tempo 120\npattern\n  a C4\n", "bad.sound:2: pattern: expected one name"},
       {"tempo 1\ninstrument a\n  voice\n    wave sine\npattern p\n  a C4 - - - - - - - - - - - - - - - - - -\n"
        "order p p p p p p p p p p\n",
        "bad.sound:1: order: "},
