@@ -81,6 +81,30 @@ TEST_F(Loopback, APlayingClipIsHeardUntilItEnds) {
   EXPECT_NEAR(audio.Time(s), 0.2f, 1e-3f);
 }
 
+TEST_F(Loopback, ASynthesisedToneIsHeardAtItsPitch) {
+  std::string error;
+  const ClipHandle tone = audio.LoadSoundText("tone.sound", "voice\n  pitch A4\n  length 0.5\n", &error);
+  ASSERT_TRUE(tone) << error;
+  Playing(tone);
+  const std::vector<float> mix = audio.Render(Frames(0.2));
+  // The loudest frequency of the left channel, in 1 Hz steps round A4.
+  double best = 0, bestPower = -1;
+  for (int f = 400; f <= 480; ++f) {
+    double re = 0, im = 0;
+    for (size_t i = kAfterRamp; i < mix.size() / 2; ++i) {
+      const double a = 2 * M_PI * f * static_cast<double>(i) / kRate;
+      re += mix[i * 2] * std::cos(a);
+      im += mix[i * 2] * std::sin(a);
+    }
+    if (re * re + im * im > bestPower) {
+      bestPower = re * re + im * im;
+      best = f;
+    }
+  }
+  EXPECT_NEAR(best, 440, 3);
+  EXPECT_GT(PeakOf(mix, kAfterRamp).Peak(), 0.2f);
+}
+
 TEST_F(Loopback, MutePauseAndVolume) {
   const ClipHandle clip = Level(0.5f, 2);
   const SourceHandle s = Playing(clip);
