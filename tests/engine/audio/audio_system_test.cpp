@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/engine/audio/listening.h"
+
 namespace engine::audio {
 namespace {
 
@@ -87,21 +89,9 @@ TEST_F(Loopback, ASynthesisedToneIsHeardAtItsPitch) {
   ASSERT_TRUE(tone) << error;
   Playing(tone);
   const std::vector<float> mix = audio.Render(Frames(0.2));
-  // The loudest frequency of the left channel, in 1 Hz steps round A4.
-  double best = 0, bestPower = -1;
-  for (int f = 400; f <= 480; ++f) {
-    double re = 0, im = 0;
-    for (size_t i = kAfterRamp; i < mix.size() / 2; ++i) {
-      const double a = 2 * M_PI * f * static_cast<double>(i) / kRate;
-      re += mix[i * 2] * std::cos(a);
-      im += mix[i * 2] * std::sin(a);
-    }
-    if (re * re + im * im > bestPower) {
-      bestPower = re * re + im * im;
-      best = f;
-    }
-  }
-  EXPECT_NEAR(best, 440, 3);
+  std::vector<float> left;
+  for (size_t i = kAfterRamp; i < mix.size() / 2; ++i) left.push_back(mix[i * 2]);
+  EXPECT_NEAR(PeakFrequency(left, kRate, 400, 480), 440, 3);
   EXPECT_GT(PeakOf(mix, kAfterRamp).Peak(), 0.2f);
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/engine/audio/listening.h"
+
 namespace engine::audio {
 namespace {
 
@@ -13,24 +15,6 @@ SynthClip Render(std::string_view text) {
   std::string error;
   EXPECT_TRUE(RenderSound("test.sound", text, clip, &error)) << error;
   return clip;
-}
-
-// The frequency in [lo, hi] (1 Hz steps) with the most energy, by a plain DFT.
-double PeakFrequency(const std::vector<float>& s, int rate, int lo, int hi) {
-  double best = 0, bestPower = -1;
-  for (int f = lo; f <= hi; ++f) {
-    double re = 0, im = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-      const double a = 2 * M_PI * f * static_cast<double>(i) / rate;
-      re += s[i] * std::cos(a);
-      im += s[i] * std::sin(a);
-    }
-    if (re * re + im * im > bestPower) {
-      bestPower = re * re + im * im;
-      best = f;
-    }
-  }
-  return best;
 }
 
 double Rms(const std::vector<float>& s, size_t from, size_t to) {
