@@ -58,8 +58,6 @@ struct SourceSlot {
   bool freeStanding = false;
 };
 
-const std::vector<float> kNoSamples;
-
 }  // namespace
 
 struct AudioSystem::State {
@@ -319,9 +317,9 @@ float AudioSystem::ClipLength(ClipHandle clip) const {
   return c ? static_cast<float>(c->Length()) : 0.0f;
 }
 
-const std::vector<float>& AudioSystem::ClipSamples(ClipHandle clip) const {
+std::span<const float> AudioSystem::ClipSamples(ClipHandle clip) const {
   const ClipSlot* c = state_->Get(clip);
-  return c ? c->samples : kNoSamples;
+  return c ? std::span<const float>(c->samples) : std::span<const float>();
 }
 
 int AudioSystem::ClipRate(ClipHandle clip) const {

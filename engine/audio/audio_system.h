@@ -13,6 +13,7 @@
 // neutral values (0, false, a null handle).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,8 +72,8 @@ class AudioSystem {
   // Stops every sound playing it and frees it; its handles go stale.
   void ReleaseClip(ClipHandle clip);
   float ClipLength(ClipHandle clip) const;  // seconds
-  // The samples as rendered (empty for a stale handle).
-  const std::vector<float>& ClipSamples(ClipHandle clip) const;
+  // The samples as rendered (empty for a stale handle); good until the clip is released.
+  std::span<const float> ClipSamples(ClipHandle clip) const;
   int ClipRate(ClipHandle clip) const;
 
   // ---- Sources
