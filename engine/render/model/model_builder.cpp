@@ -161,12 +161,15 @@ bool Builder::Resolve(const PartSpec& in, PartSpec& out) {
     if (!ok) return false;
   }
   Overlay(in, result, false);
+  // An inner part overrides the borrowed part of its name; two written side by
+  // side with one name are a mistake, caught when they are built.
+  const auto borrowed = static_cast<std::ptrdiff_t>(result.parts.size());
   for (const PartSpec& child : in.parts) {
     PartSpec resolved;
     if (!Resolve(child, resolved)) return false;
-    auto same =
-        std::find_if(result.parts.begin(), result.parts.end(), [&](const PartSpec& p) { return p.name == child.name; });
-    if (same != result.parts.end())
+    const auto end = result.parts.begin() + borrowed;
+    auto same = std::find_if(result.parts.begin(), end, [&](const PartSpec& p) { return p.name == child.name; });
+    if (same != end)
       Overlay(resolved, *same, true);
     else
       result.parts.push_back(std::move(resolved));
@@ -327,6 +330,7 @@ bool Builder::Load(const std::string& path, Model& out) {
   if (!file) return false;
   if (file->root.mirror) return Fail(path, file->root.line, "mirror", "the whole model can't mirror itself");
   PartSpec root;
+  using_.push_back(path + ":");
   if (!Resolve(file->root, root)) return false;
   Model model;
   model.file = path;

@@ -124,7 +124,7 @@ bool Reader::SplitFields(const std::vector<std::string_view>& tokens, int line, 
     if (form->numbers) {
       while (i < tokens.size() && IsNumber(tokens[i])) field.args.push_back(tokens[i++]);
       // A word where a number belongs is a bad number, not a new key.
-      if (i < tokens.size() && !findForm(tokens[i]) && field.args.empty())
+      if (i < tokens.size() && !findForm(tokens[i]))
         return Fail(line, key, "bad number '" + std::string(tokens[i]) + "'");
     } else {
       for (int w = 0; w < form->words; ++w) {
