@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/mesh_data.h"
+#include "engine/render/model/shapes.h"
+
+namespace engine::model {
+namespace {
+
+// A closed surface's area vectors cancel out; an outward one encloses positive volume.
+struct Solidity {
+  Vec3 openness{0};
+  float volume = 0;
+  Bounds bounds;
+};
+
+Solidity Measure(const std::vector<Triangle>& triangles) {
+  Solidity s;
+  if (!triangles.empty()) s.bounds = {triangles[0].a, triangles[0].a};
+  for (const Triangle& t : triangles) {
+    s.openness += glm::cross(t.b - t.a, t.c - t.a) * 0.5f;
+    s.volume += glm::dot(t.a, glm::cross(t.b, t.c)) / 6.0f;
+    for (Vec3 p : {t.a, t.b, t.c}) s.bounds.Encapsulate(p);
+  }
+  return s;
+}
+
+struct ShapeCase {
+  const char* name;
+  ShapeParams params;
+  size_t triangles;
+};
+
+ShapeParams Shape(ShapeKind kind, Vec3 size, float bevel, int segments = 0) {
+  ShapeParams p;
+  p.kind = kind;
+  p.size = size;
+  p.bevel = bevel;
+  p.segments = segments;
+  return p;
+}
+
+TEST(ModelShapes, TriangleCountsAndClosedOutwardSurfaces) {
+  ShapeParams plate = Shape(ShapeKind::Plate, {0.4f, 0.3f, 0.05f}, 0);
+  plate.points = {{-0.2f, 0.15f}, {0.2f, 0.15f}, {0.2f, -0.1f}, {0, -0.15f}, {-0.2f, -0.1f}};
+  ShapeParams bevelledPlate = plate;
+  bevelledPlate.bevel = 0.01f;
+  ShapeParams frustum = Shape(ShapeKind::Cone, {0.4f, 0.4f, 0.4f}, 0, 6);
+  frustum.top = 0.5f;
+  const ShapeCase cases[] = {
+      // 6 quads
+      {"sharp box", Shape(ShapeKind::Box, {0.4f, 0.2f, 0.6f}, 0), 12},
+      // 6 faces, 12 edge strips, 8 corner triangles
+      {"bevelled box", Shape(ShapeKind::Box, {0.4f, 0.2f, 0.6f}, 0.02f), 12 + 24 + 8},
+      // 2 triangular sides, 3 quads
+      {"sharp wedge", Shape(ShapeKind::Wedge, {0.4f, 0.3f, 0.5f}, 0), 8},
+      // 2 six-sided caps and 6 sides
+      {"hexagonal cylinder", Shape(ShapeKind::Cylinder, {0.3f, 0.5f, 0.3f}, 0, 6), 4 + 4 + 12},
+      // and a bevel strip round each cap; the sides stay soft
+      {"bevelled cylinder", Shape(ShapeKind::Cylinder, {0.3f, 0.5f, 0.3f}, 0.02f, 8), 6 + 6 + 16 + 32},
+      {"cone", Shape(ShapeKind::Cone, {0.3f, 0.5f, 0.3f}, 0, 8), 6 + 8},
+      {"frustum", frustum, 4 + 4 + 12},
+      // two fans of 8 and two rows of quads
+      {"sphere", Shape(ShapeKind::Sphere, {0.3f, 0.3f, 0.3f}, 0, 8), 8 + 8 + 16 * 2},
+      {"ring", Shape(ShapeKind::Ring, {0.5f, 0.1f, 0.5f}, 0, 12), 12 * 8},
+      {"sharp plate", plate, 3 + 3 + 10},
+      // only the face's edges are bevelled: 5 more strips
+      {"bevelled plate", bevelledPlate, 3 + 3 + 10 + 10},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Triangle> triangles = BuildShape(c.params);
+    EXPECT_EQ(triangles.size(), c.triangles);
+    const Solidity s = Measure(triangles);
+    EXPECT_LT(glm::length(s.openness), 1e-4f);
+    EXPECT_GT(s.volume, 0.0f);
+  }
+}
+
+TEST(ModelShapes, BevelsCutInsideTheSharpShapeAndRoundTheCapsule) {
+  const Vec3 size{0.4f, 0.2f, 0.6f};
+  const Solidity sharp = Measure(BuildShape(Shape(ShapeKind::Box, size, 0)));
+  const Solidity bevelled = Measure(BuildShape(Shape(ShapeKind::Box, size, 0.03f)));
+  const Solidity capsule = Measure(BuildShape(Shape(ShapeKind::Capsule, size, -1)));
+  EXPECT_NEAR(sharp.volume, size.x * size.y * size.z, 1e-5f);
+  EXPECT_LT(bevelled.volume, sharp.volume);
+  EXPECT_LT(capsule.volume, bevelled.volume);
+  // The bevel takes nothing off the overall extents.
+  EXPECT_NEAR(bevelled.bounds.max.x, 0.2f, 1e-5f);
+  EXPECT_NEAR(bevelled.bounds.min.y, -0.1f, 1e-5f);
+  EXPECT_NEAR(capsule.bounds.max.z, 0.3f, 1e-5f);
+  EXPECT_LT(glm::length(capsule.openness), 1e-4f);
+}
+
+TEST(ModelShapes, ABevelTooBigForAThinPieceShrinksInsteadOfBreakingIt) {
+  const std::vector<Triangle> thin = BuildShape(Shape(ShapeKind::Wedge, {0.5f, 0.02f, 0.5f}, 0.3f));
+  ASSERT_FALSE(thin.empty());
+  const Solidity s = Measure(thin);
+  EXPECT_LT(glm::length(s.openness), 1e-4f);
+  EXPECT_GT(s.volume, 0.0f);
+}
+
+TEST(ModelShapes, OutlinesMustBeConvex) {
+  EXPECT_TRUE(IsConvexOutline({{0, 0}, {1, 0}, {1, 1}}));
+  EXPECT_TRUE(IsConvexOutline({{0, 0}, {0, 1}, {1, 1}, {1, 0}}));  // either winding
+  EXPECT_FALSE(IsConvexOutline({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}));
+  EXPECT_FALSE(IsConvexOutline({{0, 0}, {0, 0}, {1, 1}}));
+  EXPECT_FALSE(IsConvexOutline({{0, 0}, {1, 1}}));
+}
+
+}  // namespace
+}  // namespace engine::model
