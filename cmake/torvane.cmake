@@ -52,7 +52,9 @@ function(torvane_test name)
   target_compile_options(${name} PRIVATE ${TORVANE_WARNINGS})
   torvane_link_whole(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen\\;SDL_AUDIODRIVER=dummy\\;TORVANE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "TORVANE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  # Tests that read shipped assets find them here (the presets also draw offscreen).
+  target_compile_definitions(${name} PRIVATE TORVANE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
 endfunction()
 
 # Every test folder under tests/engine and tests/game becomes one test program

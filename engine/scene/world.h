@@ -76,6 +76,7 @@ class World {
   World& operator=(const World&) = delete;
 
   Application& app() const;
+  bool HasApp() const { return app_ != nullptr; }
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Layers& layers() { return layers_; }
