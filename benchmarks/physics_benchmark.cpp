@@ -22,8 +22,8 @@ constexpr int kShots = 200;
 constexpr int kWalls = 20;
 constexpr int kParked = 1000;
 constexpr float kStep = 1.0f / 60;
-constexpr float kShotSpeed = 20;     // m/s
-constexpr float kShotLane = 80;      // m: a shot crosses the crowd, then starts again
+constexpr float kShotSpeed = 20;       // m/s
+constexpr float kShotLane = 80;        // m: a shot crosses the crowd, then starts again
 constexpr float kAgentSpacing = 1.6f;  // m between neighbours in the crowd
 constexpr int kEnemy = 8, kShot = 9, kTerrain = 10;
 
@@ -70,12 +70,16 @@ struct BareWorld {
     object->setCollisionFlags(object->getCollisionFlags() | flags);
     world.addCollisionObject(object.get(), 1 << layer, mask);
     btCollisionObject* raw = object.get();
-    (flags & btCollisionObject::CF_STATIC_OBJECT ? terrain : layer == kEnemy ? agents : shots)
+    (flags & btCollisionObject::CF_STATIC_OBJECT ? terrain
+     : layer == kEnemy                           ? agents
+                                                 : shots)
         .push_back(std::move(object));
     return raw;
   }
 
-  BareWorld() {
+  explicit BareWorld(bool deferred) {
+    // Deferred: moved proxies are paired once per step, tree against tree, as the engine does.
+    broadphase.m_deferedcollide = deferred;
     Add(&ground, {0, -0.5f, 0}, kTerrain, 1 << kShot, btCollisionObject::CF_STATIC_OBJECT);
     for (int k = 0; k < kWalls; ++k) Add(&wall, WallAt(k), kTerrain, 1 << kShot, btCollisionObject::CF_STATIC_OBJECT);
     for (int i = 0; i < kAgents; ++i) Add(&capsule, AgentAt(i, 0), kEnemy, 1 << kShot, 0);
@@ -174,8 +178,9 @@ void RunSteps(benchmark::State& state, World& world) {
   state.counters["touching"] = touching;
 }
 
+// Argument 1 gives the library the broad-phase setting the engine uses; 0 leaves its defaults.
 void BareLibrary(benchmark::State& state) {
-  BareWorld world;
+  BareWorld world(state.range(0) != 0);
   RunSteps(state, world);
 }
 
@@ -191,7 +196,7 @@ void EngineWithParked(benchmark::State& state) {
   state.counters["enters"] = world.enters;
 }
 
-BENCHMARK(BareLibrary)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BareLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(Engine)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(EngineWithParked)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/physics_world_impl.h"
 
@@ -13,6 +14,13 @@ constexpr float kSmallestSize = 0.001f;  // units
 constexpr float kSolidTouchGap = 0.01f;  // units
 
 int ClampLayer(int layer) { return std::clamp(layer, 0, kLayerCount - 1); }
+
+// A pose that went NaN or infinite would corrupt the broad phase, so such a collider sits out.
+bool IsFinite(const btTransform& t) {
+  const btVector3& o = t.getOrigin();
+  const btQuaternion q = t.getRotation();
+  return std::isfinite(o.x() + o.y() + o.z()) && std::isfinite(q.x() + q.y() + q.z() + q.w());
+}
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   static_cast<Dispatcher&>(dispatcher).world->ProcessPair(pair, info);
@@ -58,6 +66,9 @@ WorldImpl::WorldImpl(const PhysicsSettings& s) : settings(s) {
   dispatcher = std::make_unique<Dispatcher>(config.get(), this);
   dispatcher->setNearCallback(&NearCallback);
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // Hundreds of colliders move every frame: pairing them tree against tree once per step is
+  // cheaper than a tree query at every pose write.
+  broadphase->m_deferedcollide = true;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(ToBt(settings.gravity));
@@ -191,7 +202,7 @@ void WorldImpl::FlushOne(uint32_t slot) {
     body->setInterpolationWorldTransform(r.centerTransform);
   }
   r.parked = IsParked(r);
-  const bool wanted = r.desc.enabled && !r.parked;
+  const bool wanted = r.desc.enabled && !r.parked && IsFinite(r.centerTransform);
   if (wanted && !r.inWorld) {
     AddToWorld(r);
   } else if (!wanted && r.inWorld) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
@@ -240,6 +241,13 @@ TEST(Parking, ParkedCollidersStayEnabledButCostNothing) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].a, parked[1]);
   EXPECT_EQ(events[0].b, trap);
+
+  // A pose gone NaN leaves collision like a parked one instead of corrupting it.
+  world.SetPose(parked[1], {.position = Vec3(std::nanf(""))});
+  EXPECT_EQ(world.Step(kStep).size(), 1u);
+  EXPECT_EQ(world.Stats().inCollision, 1);
+  std::vector<ColliderHandle> found(4);
+  EXPECT_EQ(world.OverlapSphere({0, 0, 0}, 1, kAllLayers, found), 1);
 }
 
 }  // namespace
