@@ -19,6 +19,32 @@ struct SweepHit {
 constexpr float kTinyMove = 1e-5f;  // units
 // Slides per pass: enough for a corner between two walls and the floor.
 constexpr int kSlideIterations = 4;
+// Overlaps shallower than this are left alone: resting contact is not an overlap.
+constexpr float kAllowedPenetration = 0.001f;  // units
+// Push-outs per move, deepest overlap first.
+constexpr int kRecoverIterations = 4;
+
+// Finds the deepest overlap of the controller's capsule and the way out of it.
+struct DeepestOverlap : btCollisionWorld::ContactResultCallback {
+  QueryFilter filter;
+  const btCollisionObject* query = nullptr;
+  float depth = 0;
+  Vec3 out{0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return ContactResultCallback::needsCollision(proxy) && filter.Accepts(proxy);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const float d = -static_cast<float>(cp.getDistance());
+    if (d <= depth) return 0;
+    depth = d;
+    // The normal points from the second object towards the first.
+    const Vec3 n = FromBt(cp.m_normalWorldOnB);
+    out = w0->getCollisionObject() == query ? n : -n;
+    return 0;
+  }
+};
 
 class Mover {
  public:
@@ -34,7 +60,9 @@ class Mover {
   Vec3 Move(Vec3 displacement) {
     moveLength_ = math::Length(displacement);
     moveDirection_ = math::Normalize(displacement);
-    const Vec3 start = FromBt(record_.centerTransform.getOrigin());
+    const Vec3 origin = FromBt(record_.centerTransform.getOrigin());
+    // Something moved into the controller, or it was teleported into something: step out first.
+    const Vec3 start = Recover(origin);
     const float rise = glm::dot(displacement, kUp);
     const Vec3 across = displacement - kUp * rise;
     const float step = std::max(controller_.desc.stepOffset, 0.0f);
@@ -47,7 +75,7 @@ class Mover {
       world_.controllerHits.resize(firstHit);
       end = Attempt(start, across, rise, 0.0f);
     }
-    return end - start;
+    return end - origin;
   }
 
  private:
@@ -62,6 +90,24 @@ class Mover {
     const float drop = lifted + std::max(-rise, 0.0f);
     const bool landed = Slide(pos, -kUp * drop, true);
     if (lifted > 0 && landed && lastNormal_.y < cosSlope_) steppedOntoSteep_ = true;
+    return pos;
+  }
+
+  Vec3 Recover(Vec3 pos) {
+    btCollisionObject& probe = *world_.queryObject;
+    probe.setCollisionShape(const_cast<btConvexShape*>(shape_));
+    for (int i = 0; i < kRecoverIterations; ++i) {
+      probe.setWorldTransform(btTransform(turn_, ToBt(pos)));
+      DeepestOverlap cb;
+      cb.m_collisionFilterGroup = -1;
+      cb.m_collisionFilterMask = static_cast<int>(mask_);
+      cb.filter = {&world_, Triggers::Ignore, controller_.colliderSlot, 0, &controller_.ignored};
+      cb.query = &probe;
+      world_.world->contactTest(&probe, cb);
+      if (cb.depth <= kAllowedPenetration) break;
+      pos += cb.out * (cb.depth + controller_.desc.skinWidth * 0.5f);
+    }
+    probe.setCollisionShape(nullptr);
     return pos;
   }
 

@@ -128,6 +128,21 @@ TEST(CharacterController, PassesTriggersIgnoredCollidersAndTeleports) {
   EXPECT_EQ(w.Position(), Vec3(5, 0.05f, 5));
 }
 
+TEST(CharacterController, StepsOutOfWhatMovedIntoIt) {
+  Walker w;
+  const ColliderHandle wall = AddBox(w.world, {0, 1, 0.3f}, {20, 2, 1});  // its face at z = -0.2
+  w.world.Move(w.controller, {0, 0, 0}, kStep);
+  EXPECT_NEAR(w.Position().z, -0.7f, 0.03f);
+  EXPECT_NEAR(w.Position().y, 0.05f, 1e-3f);
+  EXPECT_LT(w.world.ControllerVelocity(w.controller)->z, -1);
+
+  // An ignored collider is not pushed against.
+  w.world.SetPose(wall, {.position = {0, 1, -0.5f}});
+  w.world.IgnoreCollision(w.controller, wall);
+  w.world.Move(w.controller, {0, 0, 0}, kStep);
+  EXPECT_NEAR(w.Position().z, -0.7f, 0.03f);
+}
+
 TEST(RigidBodies, FallLandAndReadBackAfterTheStep) {
   PhysicsWorld world;
   AddBox(world, {0, -0.5f, 0}, {20, 1, 20});
