@@ -103,6 +103,10 @@ void WorldImpl::MarkDirty(uint32_t slot, bool rebuild) {
 }
 
 void WorldImpl::Flush() {
+  if (matrixChanged) {
+    matrixChanged = false;
+    RebuildAllPairs();
+  }
   // FlushOne may not add to the list, so the loop sees a stable vector.
   for (uint32_t slot : dirty) FlushOne(slot);
   dirty.clear();
@@ -360,8 +364,9 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     m[a] &= ~(1u << b);
     m[b] &= ~(1u << a);
   }
-  // Pairs are chosen when they form, so every collider re-forms its pairs.
-  impl_->RebuildAllPairs();
+  // Pairs are chosen when they form, so every collider re-forms its pairs, once, at the next
+  // query or step: a matrix is usually written a pair at a time.
+  impl_->matrixChanged = true;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {

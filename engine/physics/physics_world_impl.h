@@ -141,6 +141,7 @@ struct WorldImpl {
   PhysicsSettings settings;
   std::array<std::string, kLayerCount> layerNames;
   std::array<LayerMask, kLayerCount> matrix;
+  bool matrixChanged = false;
 
   SlotArray<ColliderRecord> colliders;
   SlotArray<BodyRecord> bodies;

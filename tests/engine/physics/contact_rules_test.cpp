@@ -22,9 +22,10 @@ struct Scene {
   static constexpr Vec3 kTouching{0.8f, 0, 0};
   static constexpr Vec3 kApart{5, 0, 0};
 
-  ColliderHandle MakeA(bool enabled = true) {
+  ColliderHandle MakeA(bool enabled = true, ShapeKind kind = ShapeKind::Sphere) {
     ColliderDesc d;
-    d.shape.kind = ShapeKind::Sphere;
+    d.shape.kind = kind;
+    d.shape.height = 1.5f;
     d.shape.radius = 0.5f;
     d.trigger = true;
     d.enabled = enabled;
@@ -257,6 +258,16 @@ TEST(ContactRules, Table) {
          s.Step();
        },
        "- enter"},
+      {"a capsule trigger deep inside a big box",
+       [](Scene& s) {
+         s.MakeA(true, ShapeKind::Capsule);
+         s.MakeStatic(Scene::kApart);
+         s.Step();
+         s.world.SetShape(s.b, {.size = Vec3(30)});
+         s.Step();
+         s.Step();
+       },
+       "- enter -"},
       {"two solid colliders without a dynamic body never report",
        [](Scene& s) {
          s.MakeStatic(Scene::kTouching);
