@@ -82,8 +82,8 @@ enum class ForceMode : uint8_t { Force, Impulse, VelocityChange };
 struct BodyDesc {
   BodyKind kind = BodyKind::Dynamic;
   float mass = 1.0f;          // kg
-  float drag = 0.0f;          // linear damping, per second
-  float angularDrag = 0.05f;  // angular damping, per second
+  float drag = 0.0f;          // share of speed lost per second, 0..1
+  float angularDrag = 0.05f;  // share of spin lost per second, 0..1
   bool useGravity = true;
 };
 
@@ -210,7 +210,7 @@ class PhysicsWorld {
   bool IgnoreCollision(ControllerHandle controller, ColliderHandle collider, bool ignore = true);
 
   // Queries. Results go into the caller's buffer, sorted by creation order (rays: nearest first),
-  // and the count is returned; what does not fit is dropped. Nothing is allocated per query.
+  // and the count is returned; what does not fit is dropped. Once warm, queries allocate nothing.
   int OverlapSphere(Vec3 center, float radius, LayerMask mask, std::span<ColliderHandle> out,
                     Triggers triggers = Triggers::Include);
   int OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, std::span<ColliderHandle> out,
