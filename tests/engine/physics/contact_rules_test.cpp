@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/physics_world.h"
 
@@ -374,7 +376,11 @@ TEST(ContactRules, SameInputsGiveSameEventsInCreationOrder) {
         p.position.x += 0.25f;
         world.SetPose(shots[i], p);
       }
+      std::pair<int64_t, int64_t> last{0, 0};
       for (const ContactEvent& e : world.Step(kStep)) {
+        // Users grow with creation order here, so each step's events come sorted by them.
+        EXPECT_LT(last, std::make_pair(e.userA, e.userB));
+        last = {e.userA, e.userB};
         log.push_back({e.phase == ContactEvent::Phase::Enter ? e.userA : -e.userA, e.userB});
       }
     }
