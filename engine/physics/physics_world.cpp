@@ -85,6 +85,14 @@ WorldImpl::~WorldImpl() {
   }
 }
 
+Vec3 WorldImpl::PivotOf(const ColliderRecord& r) const {
+  if (r.bodySlot != kNoSlot) {
+    const BodyDesc& b = bodies[r.bodySlot].desc;
+    if (b.kind != BodyKind::Static && b.centerOfMass) return *b.centerOfMass;
+  }
+  return r.desc.shape.center;
+}
+
 bool WorldImpl::IsDynamic(const ColliderRecord& r) const {
   return r.bodySlot != kNoSlot && bodies[r.bodySlot].desc.kind == BodyKind::Dynamic;
 }
@@ -114,7 +122,7 @@ void WorldImpl::Flush() {
 
 void WorldImpl::UpdateCenterTransform(ColliderRecord& r) {
   const Pose& p = r.desc.pose;
-  const Vec3 center = p.position + p.rotation * (r.desc.shape.center * p.scale);
+  const Vec3 center = p.position + p.rotation * (PivotOf(r) * p.scale);
   r.centerTransform = btTransform(ToBt(glm::normalize(p.rotation)), ToBt(center));
 }
 
@@ -131,7 +139,17 @@ void WorldImpl::BuildObject(uint32_t slot) {
     keptSpin = old->getAngularVelocity();
   }
   r.object.reset();
-  r.shape = MakeShape(r.desc.shape, r.desc.pose.scale);
+  r.shape.reset();
+  r.primitive = MakeShape(r.desc.shape, r.desc.pose.scale);
+  const Vec3 offset = (r.desc.shape.center - PivotOf(r)) * r.desc.pose.scale;
+  if (offset == Vec3(0)) {
+    r.shape = std::move(r.primitive);
+  } else {
+    // A body whose centre of mass is not the shape's centre turns about that point instead.
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), r.primitive.get());
+    r.shape = std::move(compound);
+  }
   UpdateCenterTransform(r);
 
   const BodyKind kind = r.bodySlot == kNoSlot ? BodyKind::Static : bodies[r.bodySlot].desc.kind;
@@ -277,7 +295,7 @@ void WorldImpl::ReadBackBodies() {
     r.centerTransform = r.object->getWorldTransform();
     Pose& pose = r.desc.pose;
     pose.rotation = FromBt(r.centerTransform.getRotation());
-    pose.position = FromBt(r.centerTransform.getOrigin()) - pose.rotation * (r.desc.shape.center * pose.scale);
+    pose.position = FromBt(r.centerTransform.getOrigin()) - pose.rotation * (PivotOf(r) * pose.scale);
     // Queries after the step must find the body where it now is.
     world->updateSingleAabb(r.object.get());
   }

@@ -85,6 +85,7 @@ struct BodyDesc {
   float drag = 0.0f;          // share of speed lost per second, 0..1
   float angularDrag = 0.05f;  // share of spin lost per second, 0..1
   bool useGravity = true;
+  std::optional<Vec3> centerOfMass;  // in the object's own space; none: the shape's centre
 };
 
 struct ContactEvent {

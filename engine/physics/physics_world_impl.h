@@ -74,9 +74,10 @@ struct ColliderRecord {
   uint32_t switches = 0;  // times switched off or destroyed
   uint32_t bodySlot = UINT32_MAX;
   uint32_t controllerSlot = UINT32_MAX;
-  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape> primitive;               // the box, sphere or capsule, when `shape` wraps it
+  std::unique_ptr<btCollisionShape> shape;                   // what the library sees
   std::unique_ptr<btCollisionObject> object;                 // a btRigidBody when it has a body
-  btTransform centerTransform = btTransform::getIdentity();  // the shape's centre in the world
+  btTransform centerTransform = btTransform::getIdentity();  // the pivot in the world
   bool inWorld = false;
   bool parked = false;
   bool dirty = false;         // queued for the next flush
@@ -185,6 +186,8 @@ struct WorldImpl {
 
   bool PairWanted(const ColliderRecord& a, const ColliderRecord& b) const;
   bool IsDynamic(const ColliderRecord& r) const;
+  // The point of the object, in its own space, that the library's transform follows.
+  Vec3 PivotOf(const ColliderRecord& r) const;
   void MarkDirty(uint32_t slot, bool rebuild);
   void Flush();
   void FlushOne(uint32_t slot);

@@ -196,6 +196,31 @@ TEST(RigidBodies, CanBeShovedAndHaveSettableVelocity) {
   EXPECT_EQ(world.BodyPose(body)->position, Vec3(7, 7, 7));
 }
 
+// A tall block stands; moved past the edge of its base, its centre of mass tips it over.
+TEST(RigidBodies, TurnAboutTheirCentreOfMass) {
+  for (const bool shifted : {false, true}) {
+    PhysicsWorld world;
+    AddBox(world, {0, -0.5f, 0}, {20, 1, 20});
+    ColliderDesc d;
+    d.shape.size = {1, 2, 1};
+    d.shape.center = {0, 1, 0};
+    d.pose.position = {0, 0.01f, 0};
+    const ColliderHandle block = world.CreateCollider(d);
+    BodyDesc b;
+    if (shifted) b.centerOfMass = Vec3(1.5f, 1, 0);
+    const BodyHandle body = world.CreateBody(block, b);
+    for (int i = 0; i < 120; ++i) world.Step(kStep);
+    const float tilt = math::Angle(world.BodyPose(body)->rotation * math::Up(), math::Up());
+    if (shifted) {
+      EXPECT_GT(tilt, 30);
+    } else {
+      EXPECT_LT(tilt, 1);
+      EXPECT_NEAR(world.BodyPose(body)->position.y, 0, 0.02f);
+      EXPECT_NEAR(world.GetBounds(block)->Center().y, 1, 0.02f);
+    }
+  }
+}
+
 TEST(Handles, StaleHandlesAnswerEmptyAndSlotsAreReused) {
   PhysicsWorld world;
   ColliderDesc d;
