@@ -5,7 +5,8 @@
 namespace engine {
 
 std::string FieldError::ToString() const {
-  std::string s = file.empty() ? std::string("<memory>") : file;
+  if (file.empty()) return message;  // the message names its own place
+  std::string s = file;
   if (line > 0) s += ":" + std::to_string(line);
   return s + ": " + message;
 }
