@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/random.h"
 #include "engine/base/value.h"
 #include "engine/graphics/graphics.h"
 #include "engine/scene/application.h"
@@ -84,6 +85,61 @@ std::optional<engine::Vec2> TapPoint(Driver& driver, const std::string& path, st
   }
   return t.screen;
 }
+
+// Random fingers and keys: a tap, a drag or a key press every few frames.
+class Monkey {
+ public:
+  Monkey(Driver& driver, long frames) : driver_(driver), left_(frames), random_(driver.options().seed * 7919 + 17) {}
+  Progress Poll() {
+    if (--left_ <= 0 && gesture_.empty()) return Progress::Ok();
+    if (!gesture_.empty()) {
+      driver_.runtime().Inject(gesture_.front());
+      gesture_.erase(gesture_.begin());
+      return Progress::Wait();
+    }
+    if (random_.Range(0, 4) != 0) return Progress::Wait();  // a pause between moves
+    const engine::IVec2 size = driver_.runtime().graphics().targetSize();
+    auto point = [&] {
+      return engine::Vec2(random_.Range(0.0f, static_cast<float>(size.x - 1)),
+                          random_.Range(0.0f, static_cast<float>(size.y - 1)));
+    };
+    switch (random_.Range(0, 3)) {
+      case 0: {  // a tap
+        const engine::Vec2 at = point();
+        gesture_.push_back(Pointer(engine::EventType::PointerDown, at, at));
+        gesture_.push_back(Pointer(engine::EventType::PointerUp, at, at));
+        break;
+      }
+      case 1: {  // a drag
+        const engine::Vec2 from = point(), to = point();
+        const int steps = random_.Range(3, 20);
+        gesture_.push_back(Pointer(engine::EventType::PointerDown, from, from));
+        for (int i = 1; i <= steps; ++i)
+          gesture_.push_back(Pointer(engine::EventType::PointerMove,
+                                     glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)), from));
+        gesture_.push_back(Pointer(engine::EventType::PointerUp, to, from));
+        break;
+      }
+      default: {  // a key
+        static constexpr const char* kKeys[] = {"w", "a", "s", "d", "space", "escape", "return", "up", "left"};
+        engine::PlatformEvent e;
+        e.type = engine::EventType::KeyDown;
+        e.key = kKeys[random_.Range(0, static_cast<int>(std::size(kKeys)))];
+        gesture_.push_back(e);
+        e.type = engine::EventType::KeyUp;
+        gesture_.push_back(e);
+        break;
+      }
+    }
+    return Progress::Wait();
+  }
+
+ private:
+  Driver& driver_;
+  long left_;
+  engine::Random random_;
+  std::vector<engine::PlatformEvent> gesture_;
+};
 
 }  // namespace
 
@@ -179,6 +235,14 @@ void AddEngineCommands(Driver& driver) {
                      }
                      return Progress::Ok();
                    }};
+  });
+
+  c.Add("monkey", "monkey SECONDS", [&driver](const Line& line) {
+    double seconds = 0;
+    if (line.args.size() != 1 || !engine::ParseDouble(line.args[0], seconds) || seconds < 0)
+      return Fail("monkey takes a number of seconds");
+    auto monkey = std::make_shared<Monkey>(driver, std::lround(seconds * kFramesPerSecond));
+    return Started{Progress::Wait(), [monkey] { return monkey->Poll(); }, seconds + 10};
   });
 
   c.Add("tap", "tap PATH", [&driver](const Line& line) {
