@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "engine/assets/asset_cache.h"
