@@ -289,6 +289,19 @@ TEST(ModelBuild, BadFilesNameTheFileLineAndField) {
        2,
        "size",
        "above zero"},
+      {"parts doubling without end",
+       {{test,
+         "define a\n  box\ndefine b\n  part x use a\n  part y use a\ndefine c\n  part x use b\n  part y use b\n"
+         "define d\n  part x use c\n  part y use c\ndefine e\n  part x use d\n  part y use d\n"
+         "define f\n  part x use e\n  part y use e\ndefine g\n  part x use f\n  part y use f\n"
+         "define h\n  part x use g\n  part y use g\ndefine i\n  part x use h\n  part y use h\n"
+         "define j\n  part x use i\n  part y use i\ndefine k\n  part x use j\n  part y use j\n"
+         "define l\n  part x use k\n  part y use k\ndefine m\n  part x use l\n  part y use l\n"
+         "part top use m\n"}},
+       test,
+       1,
+       "part",
+       "more than 4096"},
       {"twin parts", {{test, "part a\n  box\npart a\n  box\n"}}, test, 3, "part", "two parts"},
       {"mirror needs a name", {{test, "part arm mirror x\n"}}, test, 1, "mirror", "needs a name"},
       {"pose of nothing", {{test, "part a\npose car\n  b at 0 0 0\n"}}, test, 3, "b", "no such part"},
