@@ -1,6 +1,9 @@
 #include "engine/render/model/shapes.h"
 
+#include "engine/render/mesh_data.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -32,7 +35,6 @@ constexpr double kHardEdgeDegrees = 62;         // edges sharper than this get b
 constexpr float kDefaultBevelFraction = 0.15f;  // of the smallest extent
 constexpr float kDefaultBevelLimit = 0.05f;     // metres: big pieces keep a small bevel
 constexpr float kCapsuleRoundFraction = 0.4f;   // of the smallest extent
-constexpr double kChamferRadiusScale = 1.7071;  // 1 / (1 - tan 22.5): a one-step bevel cuts `bevel` into each face
 constexpr int kRoundSegments = 8;
 constexpr int kCapsuleSteps = 2;
 
@@ -160,80 +162,119 @@ bool Meet(const Plane& a, const Plane& b, const Plane& c, D3& out) {
   return true;
 }
 
-// Rounds the hard edges of a convex solid: shrink it by `radius`, then add a cut
-// for each direction between two neighbouring faces, placed where a ball of
-// that radius rolled over the shrunk solid would reach; `steps` cuts go across
-// each edge. Where three bevelled edges meet, one step closes the corner with a
-// flat triangle through the ends of its three bevels; more steps round it.
-// `frontOnly` bevels only the edges of the first plane (a plate's face).
-// An empty list means the solid is too thin for the radius.
-std::vector<Plane> RoundedPlanes(const std::vector<Plane>& planes, double radius, int steps, bool frontOnly,
-                                 double extent) {
+// Which faces of a solid meet along an edge, and which three meet at a corner.
+struct Adjacency {
+  std::set<std::pair<int, int>> edges;  // plane indices, smaller first
+  std::vector<std::array<int, 3>> corners;
+  std::map<std::pair<int, int>, std::pair<D3, D3>> edgeEnds;
+};
+
+Adjacency FindAdjacency(const Solid& solid, const std::vector<Plane>& planes) {
+  auto onPlanes = [&](const D3& v) {
+    std::vector<int> ids;
+    for (size_t i = 0; i < planes.size(); ++i)
+      if (std::fabs(Dot(planes[i].n, v) - planes[i].d) < kOnPlane * 100) ids.push_back(static_cast<int>(i));
+    return ids;
+  };
+  Adjacency adj;
+  for (const Face& f : solid) {
+    for (size_t k = 0; k < f.verts.size(); ++k) {
+      const D3 &va = f.verts[k], &vb = f.verts[(k + 1) % f.verts.size()];
+      const std::vector<int> a = onPlanes(va);
+      const std::vector<int> b = onPlanes(vb);
+      for (int i : a) {
+        if (i == f.plane || std::find(b.begin(), b.end(), i) == b.end()) continue;
+        const std::pair<int, int> key{std::min(i, f.plane), std::max(i, f.plane)};
+        adj.edges.insert(key);
+        adj.edgeEnds[key] = {va, vb};
+      }
+    }
+  }
+  for (const D3& v : Corners(solid)) {
+    const std::vector<int> ids = onPlanes(v);
+    if (ids.size() == 3) adj.corners.push_back({ids[0], ids[1], ids[2]});
+  }
+  return adj;
+}
+
+// Whether an edge between two planes is sharp enough to bevel.
+struct EdgeRule {
+  const std::vector<Plane>& planes;
+  bool frontOnly;  // a plate bevels only the edges of its face, plane 0
+  bool operator()(int i, int j) const {
+    const double hardCos = std::cos(kHardEdgeDegrees * math::kDeg2Rad);
+    return Dot(planes[i].n, planes[j].n) < hardCos && (!frontOnly || i == 0 || j == 0);
+  }
+  bool operator()(const std::array<int, 3>& c) const {
+    return (*this)(c[0], c[1]) && (*this)(c[1], c[2]) && (*this)(c[0], c[2]);
+  }
+};
+
+// A flat bevel: each hard edge is cut back `width` into both its faces, however
+// sharp the edge, and where three bevels meet a triangle closes the corner.
+std::vector<Plane> ChamferPlanes(const std::vector<Plane>& planes, double width, bool frontOnly, double extent) {
+  const Solid sharp = Intersect(planes, extent);
+  if (sharp.size() < 4) return {};
+  const Adjacency adj = FindAdjacency(sharp, planes);
+  const EdgeRule bevelled{planes, frontOnly};
+  std::vector<Plane> out = planes;
+  std::map<std::pair<int, int>, Plane> chamfers;
+  for (const auto& [key, ends] : adj.edgeEnds) {
+    const auto [i, j] = key;
+    if (!bevelled(i, j)) continue;
+    const D3 n = glm::normalize(planes[i].n + planes[j].n);
+    // Across face i, at right angles to the edge and into the face.
+    const D3 along = glm::normalize(ends.second - ends.first);
+    D3 across = glm::normalize(glm::cross(along, planes[i].n));
+    if (Dot(across, planes[j].n) > 0) across = -across;
+    const Plane cut{n, Dot(n, ends.first) - width * std::fabs(Dot(n, across))};
+    chamfers[key] = cut;
+    out.push_back(cut);
+  }
+  for (const std::array<int, 3>& c : adj.corners) {
+    if (!bevelled(c)) continue;
+    const Plane &ab = chamfers[{c[0], c[1]}], &bc = chamfers[{c[1], c[2]}], &ac = chamfers[{c[0], c[2]}];
+    D3 pa, pb, pc;
+    if (!Meet(planes[c[0]], ab, ac, pa) || !Meet(planes[c[1]], ab, bc, pb) || !Meet(planes[c[2]], ac, bc, pc)) continue;
+    if (glm::length(glm::cross(pb - pa, pc - pa)) < 1e-12) continue;
+    const D3 outward = planes[c[0]].n + planes[c[1]].n + planes[c[2]].n;
+    out.push_back(PlaneThrough(pa, pb, pc, pa - outward));
+  }
+  return out;
+}
+
+// A rounded edge: shrink the solid by `radius`, then cut along directions
+// between neighbouring faces (`steps` across each edge, a small fan at each
+// corner), each placed where a ball of that radius rolled over the shrunk
+// solid would reach.
+std::vector<Plane> RoundedPlanes(const std::vector<Plane>& planes, double radius, int steps, double extent) {
   std::vector<Plane> shrunk = planes;
   for (Plane& p : shrunk) p.d -= radius;
   const Solid inner = Intersect(shrunk, extent);
   if (inner.size() < 4) return {};
   const std::vector<D3> corners = Corners(inner);
-  auto onPlanes = [&](const D3& v) {
-    std::vector<int> ids;
-    for (size_t i = 0; i < shrunk.size(); ++i)
-      if (std::fabs(Dot(shrunk[i].n, v) - shrunk[i].d) < kOnPlane * 100) ids.push_back(static_cast<int>(i));
-    return ids;
-  };
-  const double hardCos = std::cos(kHardEdgeDegrees * math::kDeg2Rad);
-  auto bevelled = [&](int i, int j) {
-    return Dot(planes[i].n, planes[j].n) < hardCos && (!frontOnly || i == 0 || j == 0);
-  };
+  const Adjacency adj = FindAdjacency(inner, shrunk);
+  const EdgeRule bevelled{planes, false};
   auto reach = [&](const D3& n) {
     double r = -1e30;
     for (const D3& v : corners) r = std::max(r, Dot(n, v));
     return r + radius;
   };
-
-  std::set<std::pair<int, int>> edges;
-  for (const Face& f : inner) {
-    for (size_t k = 0; k < f.verts.size(); ++k) {
-      const std::vector<int> a = onPlanes(f.verts[k]);
-      const std::vector<int> b = onPlanes(f.verts[(k + 1) % f.verts.size()]);
-      for (int i : a)
-        if (i != f.plane && std::find(b.begin(), b.end(), i) != b.end())
-          edges.insert({std::min(i, f.plane), std::max(i, f.plane)});
-    }
-  }
-  std::vector<Plane> out = planes;
-  std::map<std::pair<int, int>, Plane> chamfers;
-  for (const auto& [i, j] : edges) {
+  std::vector<D3> directions;
+  for (const auto& [i, j] : adj.edges) {
     if (!bevelled(i, j)) continue;
-    for (int s = 1; s <= steps; ++s) {
-      const D3 n = SlerpUnit(planes[i].n, planes[j].n, s / (steps + 1.0));
-      out.push_back({n, reach(n)});
-    }
-    if (steps == 1) chamfers[{i, j}] = out.back();
+    for (int s = 1; s <= steps; ++s) directions.push_back(SlerpUnit(planes[i].n, planes[j].n, s / (steps + 1.0)));
   }
-  for (const D3& v : corners) {
-    const std::vector<int> ids = onPlanes(v);
-    if (ids.size() != 3 || !bevelled(ids[0], ids[1]) || !bevelled(ids[1], ids[2]) || !bevelled(ids[0], ids[2]))
-      continue;
-    if (steps == 1) {
-      const Plane &ab = chamfers[{ids[0], ids[1]}], &bc = chamfers[{ids[1], ids[2]}], &ac = chamfers[{ids[0], ids[2]}];
-      D3 pa, pb, pc;
-      if (!Meet(planes[ids[0]], ab, ac, pa) || !Meet(planes[ids[1]], ab, bc, pb) || !Meet(planes[ids[2]], ac, bc, pc))
-        continue;
-      const D3 outward = planes[ids[0]].n + planes[ids[1]].n + planes[ids[2]].n;
-      if (glm::length(glm::cross(pb - pa, pc - pa)) < 1e-12) continue;
-      Plane corner = PlaneThrough(pa, pb, pc, pa - outward);
-      out.push_back(corner);
-      continue;
-    }
+  for (const std::array<int, 3>& c : adj.corners) {
+    if (!bevelled(c)) continue;
     const int total = steps + 2;
     for (int a = 1; a < total; ++a)
-      for (int b = 1; a + b < total; ++b) {
-        const int c = total - a - b;
-        const D3 n =
-            glm::normalize(double(a) * planes[ids[0]].n + double(b) * planes[ids[1]].n + double(c) * planes[ids[2]].n);
-        out.push_back({n, reach(n)});
-      }
+      for (int b = 1; a + b < total; ++b)
+        directions.push_back(glm::normalize(double(a) * planes[c[0]].n + double(b) * planes[c[1]].n +
+                                            double(total - a - b) * planes[c[2]].n));
   }
+  std::vector<Plane> out = planes;
+  for (const D3& n : directions) out.push_back({n, reach(n)});
   return out;
 }
 
@@ -318,16 +359,35 @@ std::vector<Plane> PlatePlanes(const std::vector<Vec2>& points, double halfDepth
   return p;
 }
 
-std::vector<Triangle> BuildConvex(const std::vector<Plane>& planes, double radius, int steps, double extent,
+Bounds SolidBounds(const Solid& s) {
+  Bounds b{Vec3(s[0].verts[0]), Vec3(s[0].verts[0])};
+  for (const Face& f : s)
+    for (const D3& v : f.verts) b.Encapsulate(Vec3(v));
+  return b;
+}
+
+// A bevel too big for a thin piece would swallow whole faces or pull the
+// outline in; it is halved until every face survives and the extents shrink by
+// no more than the bevel itself (a sharp nose does draw back a little), then
+// dropped.
+std::vector<Triangle> BuildConvex(const std::vector<Plane>& planes, double bevel, int steps, double extent,
                                   bool frontOnly = false) {
-  // A bevel too big for a thin piece is halved until it fits, then dropped.
-  for (int attempt = 0; radius > 1e-5 && attempt < 4; ++attempt, radius *= 0.5) {
-    const std::vector<Plane> rounded = RoundedPlanes(planes, radius, steps, frontOnly, extent);
-    if (rounded.empty()) continue;
-    const Solid s = Intersect(rounded, extent);
-    if (s.size() >= 4) return Triangulate(s);
+  const Solid sharp = Intersect(planes, extent);
+  if (sharp.size() < 4) return {};
+  const Bounds full = SolidBounds(sharp);
+  for (int attempt = 0; bevel > 1e-5 && attempt < 5; ++attempt, bevel *= 0.5) {
+    const std::vector<Plane> cut = steps == 1 ? ChamferPlanes(planes, bevel, frontOnly, extent)
+                                              : RoundedPlanes(planes, bevel, steps, extent);
+    if (cut.empty()) continue;
+    const Solid s = Intersect(cut, extent);
+    const auto kept = std::count_if(s.begin(), s.end(), [&](const Face& f) { return f.plane < int(planes.size()); });
+    if (static_cast<size_t>(kept) != sharp.size()) continue;
+    const Bounds b = SolidBounds(s);
+    const Vec3 shrink = glm::max(b.min - full.min, full.max - b.max);
+    if (std::max({shrink.x, shrink.y, shrink.z}) > bevel * 1.5 + 1e-5) continue;
+    return Triangulate(s);
   }
-  return Triangulate(Intersect(planes, extent));
+  return Triangulate(sharp);
 }
 
 void AddQuad(std::vector<Triangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
@@ -404,7 +464,7 @@ std::vector<Triangle> BuildShape(const ShapeParams& params) {
   const float minExtent = MinExtent(size);
   const float defaultBevel = std::min(kDefaultBevelLimit, kDefaultBevelFraction * minExtent);
   const float bevel = params.bevel < 0 ? defaultBevel : params.bevel;
-  const double chamfer = std::min(bevel * kChamferRadiusScale, 0.45 * minExtent);
+  const double chamfer = std::min(bevel, 0.45f * minExtent);
   const int segments = params.segments > 0 ? params.segments : kRoundSegments;
 
   switch (params.kind) {

@@ -91,12 +91,30 @@ TEST(ModelShapes, BevelsCutInsideTheSharpShapeAndRoundTheCapsule) {
   EXPECT_LT(glm::length(capsule.openness), 1e-4f);
 }
 
-TEST(ModelShapes, ABevelTooBigForAThinPieceShrinksInsteadOfBreakingIt) {
-  const std::vector<Triangle> thin = BuildShape(Shape(ShapeKind::Wedge, {0.5f, 0.02f, 0.5f}, 0.3f));
-  ASSERT_FALSE(thin.empty());
-  const Solidity s = Measure(thin);
-  EXPECT_LT(glm::length(s.openness), 1e-4f);
-  EXPECT_GT(s.volume, 0.0f);
+TEST(ModelShapes, BevelsKeepTheOutlineOfSharpAndThinPieces) {
+  // A wedge's nose and top edge are sharp: a bevel cuts the same width into
+  // both faces, so they draw back only a little. One too big for a thin piece
+  // shrinks until it fits.
+  struct Case {
+    const char* name;
+    Vec3 size;
+    float bevel;
+  };
+  const Case cases[] = {{"wedge", {0.24f, 0.11f, 0.2f}, 0.02f}, {"thin wedge", {0.5f, 0.02f, 0.5f}, 0.3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Triangle> triangles = BuildShape(Shape(ShapeKind::Wedge, c.size, c.bevel));
+    ASSERT_FALSE(triangles.empty());
+    const Solidity s = Measure(triangles);
+    EXPECT_LT(glm::length(s.openness), 1e-4f);
+    EXPECT_GT(s.volume, 0.0f);
+    EXPECT_NEAR(s.bounds.max.z, c.size.z / 2, 0.03f);
+    EXPECT_NEAR(s.bounds.max.x, c.size.x / 2, 1e-4f);
+    EXPECT_NEAR(s.bounds.max.y, c.size.y / 2, 0.03f);
+    EXPECT_NEAR(s.bounds.min.y, -c.size.y / 2, 1e-4f);  // square edges keep their place
+    EXPECT_NEAR(s.bounds.min.z, -c.size.z / 2, 1e-4f);
+  }
+  EXPECT_GT(BuildShape(Shape(ShapeKind::Wedge, {0.24f, 0.11f, 0.2f}, 0.02f)).size(), 8u);
 }
 
 TEST(ModelShapes, OutlinesMustBeConvex) {
