@@ -376,8 +376,8 @@ std::vector<Triangle> BuildConvex(const std::vector<Plane>& planes, double bevel
   if (sharp.size() < 4) return {};
   const Bounds full = SolidBounds(sharp);
   for (int attempt = 0; bevel > 1e-5 && attempt < 5; ++attempt, bevel *= 0.5) {
-    const std::vector<Plane> cut = steps == 1 ? ChamferPlanes(planes, bevel, frontOnly, extent)
-                                              : RoundedPlanes(planes, bevel, steps, extent);
+    const std::vector<Plane> cut =
+        steps == 1 ? ChamferPlanes(planes, bevel, frontOnly, extent) : RoundedPlanes(planes, bevel, steps, extent);
     if (cut.empty()) continue;
     const Solid s = Intersect(cut, extent);
     const auto kept = std::count_if(s.begin(), s.end(), [&](const Face& f) { return f.plane < int(planes.size()); });
