@@ -265,7 +265,7 @@ TEST(ModelBuild, BadFilesNameTheFileLineAndField) {
       {"unknown paint", {{test, "palette palette.model\npart a paint orange mauve\n"}}, test, 2, "paint", "mauve"},
       {"bad colour", {{test, "palette\n  rust 12345G\n"}}, test, 2, "rust", "RRGGBB"},
       {"mirror axis", {{test, "box mirror y\n"}}, test, 1, "mirror", "only across x"},
-      {"concave plate", {{test, "plate points 0 0 2 0 1 0.2 2 2 0 2\n"}}, test, 1, "points", "convex"},
+      {"crossed plate", {{test, "plate points 0 0 1 1 1 0 0 1\n"}}, test, 1, "points", "crosses itself"},
       {"plate without points", {{test, "plate size 0.1\n"}}, test, 1, "points", "needs points"},
       {"missing palette", {{test, "palette colours.model\n"}}, test, 1, "palette", "can't read 'models/colours.model'"},
       {"palette names itself", {{test, "palette test.model\nbox\n"}}, test, 1, "palette", "includes itself"},

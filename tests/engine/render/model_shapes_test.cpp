@@ -44,6 +44,9 @@ TEST(ModelShapes, TriangleCountsAndClosedOutwardSurfaces) {
   plate.points = {{-0.2f, 0.15f}, {0.2f, 0.15f}, {0.2f, -0.1f}, {0, -0.15f}, {-0.2f, -0.1f}};
   ShapeParams bevelledPlate = plate;
   bevelledPlate.bevel = 0.01f;
+  // An L: two corners dent inwards, so its faces need more than a fan.
+  ShapeParams notched = Shape(ShapeKind::Plate, {0.4f, 0.4f, 0.05f}, 0.01f);
+  notched.points = {{0, 0}, {0.4f, 0}, {0.4f, 0.1f}, {0.1f, 0.1f}, {0.1f, 0.4f}, {0, 0.4f}};
   ShapeParams frustum = Shape(ShapeKind::Cone, {0.4f, 0.4f, 0.4f}, 0, 6);
   frustum.top = 0.5f;
   const ShapeCase cases[] = {
@@ -65,6 +68,7 @@ TEST(ModelShapes, TriangleCountsAndClosedOutwardSurfaces) {
       {"sharp plate", plate, 3 + 3 + 10},
       // only the face's edges are bevelled: 5 more strips
       {"bevelled plate", bevelledPlate, 3 + 3 + 10 + 10},
+      {"notched plate", notched, 4 + 4 + 12 + 12},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,12 +121,15 @@ TEST(ModelShapes, BevelsKeepTheOutlineOfSharpAndThinPieces) {
   EXPECT_GT(BuildShape(Shape(ShapeKind::Wedge, {0.24f, 0.11f, 0.2f}, 0.02f)).size(), 8u);
 }
 
-TEST(ModelShapes, OutlinesMustBeConvex) {
-  EXPECT_TRUE(IsConvexOutline({{0, 0}, {1, 0}, {1, 1}}));
-  EXPECT_TRUE(IsConvexOutline({{0, 0}, {0, 1}, {1, 1}, {1, 0}}));  // either winding
-  EXPECT_FALSE(IsConvexOutline({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}));
-  EXPECT_FALSE(IsConvexOutline({{0, 0}, {0, 0}, {1, 1}}));
-  EXPECT_FALSE(IsConvexOutline({{0, 0}, {1, 1}}));
+TEST(ModelShapes, OutlinesMayDentButNotCross) {
+  EXPECT_TRUE(IsSimpleOutline({{0, 0}, {1, 0}, {1, 1}}));
+  EXPECT_TRUE(IsSimpleOutline({{0, 0}, {0, 1}, {1, 1}, {1, 0}}));  // either winding
+  EXPECT_TRUE(IsSimpleOutline({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}));
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {1, 1}, {1, 0}, {0, 1}}));          // a bow tie
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}}));  // a corner on another edge
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {0, 0}, {1, 1}}));
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {1, 1}, {2, 2}}));
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {1, 1}}));
 }
 
 }  // namespace
