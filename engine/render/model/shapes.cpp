@@ -377,14 +377,15 @@ std::vector<Triangle> BuildConvex(const std::vector<Plane>& planes, double bevel
   return Triangulate(sharp);
 }
 
+// Adds a triangle wound to face `outward`.
+void AddTriangle(std::vector<Triangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward) {
+  if (glm::dot(glm::cross(b - a, c - a), outward) < 0) std::swap(b, c);
+  out.push_back({a, b, c});
+}
+
 void AddQuad(std::vector<Triangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
-  Triangle t1{a, b, c}, t2{a, c, d};
-  if (glm::dot(glm::cross(b - a, c - a), outward) < 0) {
-    t1 = {a, c, b};
-    t2 = {a, d, c};
-  }
-  out.push_back(t1);
-  out.push_back(t2);
+  AddTriangle(out, a, b, c, outward);
+  AddTriangle(out, a, c, d, outward);
 }
 
 std::vector<Triangle> BuildSphere(const Vec3& h, int segments) {
@@ -399,11 +400,10 @@ std::vector<Triangle> BuildSphere(const Vec3& h, int segments) {
     for (int s = 0; s < segments; ++s) {
       const Vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
       const Vec3 outward = (a + b + c + d) * 0.25f;
-      if (r > 0) AddQuad(out, a, b, c, a, outward);  // the first and last ring are fans
-      if (r < rings - 1) AddQuad(out, a, c, d, a, outward);
+      // The top and bottom rings meet in a pole, so they are fans of single triangles.
+      if (r > 0) AddTriangle(out, a, b, c, outward);
+      if (r < rings - 1) AddTriangle(out, a, c, d, outward);
     }
-  // The quads above were given as two triangles sharing `a`; drop the empty halves.
-  std::erase_if(out, [](const Triangle& t) { return glm::length(glm::cross(t.b - t.a, t.c - t.a)) < 1e-9f; });
   return out;
 }
 
