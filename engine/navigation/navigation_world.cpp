@@ -6,6 +6,9 @@
 #include <DetourNavMeshQuery.h>
 
 #include <array>
+#include <exception>
+#include <limits>
+#include <map>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -282,10 +285,11 @@ struct NavigationWorld::Impl {
   }
 
   void Adopt(const BuildPlan& plan, std::vector<TileResult>& results) {
+    if (results.empty() && plan.removals.empty()) return;
     for (TileKey key : plan.removals) DropTile(key);
+    int lost = 0;
     for (TileResult& r : results) {
       DropTile(r.key);
-      if (r.failed) LogWarning("navigation: tile ({}, {}) is too detailed to build and stays empty", r.key.x, r.key.z);
       TileState state;
       state.hash = r.hash;
       if (r.blob.data) {
@@ -295,11 +299,14 @@ struct NavigationWorld::Impl {
           state.ref = ref;
           state.polygons = mesh->getTileByRef(ref)->header->polyCount;
         } else {
-          LogWarning("navigation: tile ({}, {}) does not fit the mesh", r.key.x, r.key.z);
+          ++lost;
         }
       }
+      if (r.failed) ++lost;
       tiles[r.key] = state;
     }
+    // Kept as built, so the same input does not fail again on every build.
+    if (lost > 0) LogWarning("navigation: {} tiles were too detailed or too many for the mesh and stay empty", lost);
     stats.tilesRebuilt = static_cast<int>(results.size());
     ++stats.version;
     RefreshAgents();
@@ -598,7 +605,13 @@ NavBuildStart NavigationWorld::StartBuild() {
   job->startFrame = impl_->frame;
   BuildJob* j = job.get();
   job->worker = std::thread([j] {
-    j->results = navigation_detail::BuildTiles(j->plan, j->cancel);
+    // Out of memory mid-build lands as an unchanged mesh rather than ending the game.
+    try {
+      j->results = navigation_detail::BuildTiles(j->plan, j->cancel);
+    } catch (const std::exception&) {
+      j->results.clear();
+      j->plan.removals.clear();
+    }
     j->done = true;
   });
   impl_->job = std::move(job);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/navigation/navigation_world.h"
@@ -279,6 +281,25 @@ TEST_F(WalledFloor, BackgroundBuildLandsOnAFixedFrameAndCanBeCancelled) {
   EXPECT_EQ(world.MeshStats().version, version + 1);
 }
 
+TEST(NavigationBuild, WithoutWaitingABuildLandsNoEarlierThanItsFrame) {
+  NavigationSettings settings;
+  settings.waitForBuilds = false;
+  NavigationWorld world(settings);
+  world.SetBuildBox({0, 0, 0}, {100, 10, 100});
+  AddFloor(world, {0, 0, 0}, 20, 20);
+  ASSERT_EQ(world.StartBuild(), NavBuildStart::Started);
+  const uint64_t started = world.FrameNumber();
+  for (int i = 0; i < 5000 && world.IsBuilding(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    world.Update(kStep);
+    if (world.FrameNumber() < started + NavigationWorld::kBuildLandingFrames) {
+      ASSERT_EQ(world.MeshStats().version, 0u);
+    }
+  }
+  EXPECT_FALSE(world.IsBuilding());
+  EXPECT_TRUE(world.FindNearestPoint({0, 0, 0}, 0.5f));
+}
+
 TEST(NavigationBuild, UnchangedInputSkipsTheRebuildAndChangesRebuildOnlyTheirTiles) {
   NavigationWorld world;
   AddFloor(world, {0, 0, 0}, 120, 120);
@@ -373,6 +394,20 @@ TEST_F(WalledFloor, WrittenPositionAndRotationAreAdopted) {
   world.SetRotation(agent, written);
   Step(world, 30);
   EXPECT_LT(math::Angle(world.Rotation(agent), written), 0.01f);
+}
+
+TEST_F(OpenFloor, CrowdGrowsUnderWalkingAgents) {
+  // The first few walk while the rest join, so the crowd grows under walking agents.
+  std::vector<NavAgentId> agents;
+  for (int i = 0; i < 150; ++i) {
+    const Vec3 start{-17 + static_cast<float>(i % 12) * 3, 0, -17 + static_cast<float>(i / 12) * 3};
+    agents.push_back(world.AddAgent(start));
+    ASSERT_TRUE(world.SetDestination(agents.back(), start + Vec3(1, 0, 0)));
+    if (i == 10) Step(world, 10);
+  }
+  EXPECT_EQ(world.SimulatedAgentCount(), 150);
+  Step(world, 5 * 60);
+  for (NavAgentId id : agents) EXPECT_FALSE(world.HasPath(id));
 }
 
 TEST_F(OpenFloor, FacingTurnsTowardTheVelocityAtTheTurnSpeed) {
