@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <array>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <map>
@@ -18,6 +19,7 @@ namespace engine {
 namespace {
 
 using navigation_detail::BuildPlan;
+using navigation_detail::kFarthest;
 using navigation_detail::SourceSnapshot;
 using navigation_detail::TileKey;
 using navigation_detail::TileResult;
@@ -205,6 +207,12 @@ struct NavigationWorld::Impl {
   }
 
   std::optional<NearestPoint> FindNearest(Vec3 at, Vec3 extents) const {
+    // The mesh's tile arithmetic needs finite numbers in range.
+    const auto usable = [](float v) { return std::isfinite(v) && std::abs(v) < kFarthest; };
+    if (!usable(at.x) || !usable(at.y) || !usable(at.z) || !usable(extents.x) || !usable(extents.y) ||
+        !usable(extents.z)) {
+      return std::nullopt;
+    }
     NearestPoint hit;
     float point[3];
     if (dtStatusFailed(query->findNearestPoly(Ptr(at), Ptr(extents), &filter, &hit.ref, point)) || !hit.ref) {

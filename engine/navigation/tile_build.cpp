@@ -27,6 +27,8 @@ CellRect CellsOf(Vec3 min, Vec3 max, float cellSize) {
           static_cast<int>(std::ceil(max.x / cellSize)), static_cast<int>(std::ceil(max.z / cellSize))};
 }
 
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 bool Overlaps(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax) {
@@ -98,13 +100,20 @@ SourceGeometry MakeGeometry(const SourceSnapshot& source, const NavBuildSettings
   const auto corner = [&](int index) {
     return Vec3(g.vertices[index * 3], g.vertices[index * 3 + 1], g.vertices[index * 3 + 2]);
   };
+  // A corner that is not a finite number would throw the rasteriser off its grid: its triangle is left out.
+  std::vector<int> kept;
+  kept.reserve(g.triangles.size());
   for (size_t i = 0; i < g.triangles.size(); i += 3) {
-    const Vec3 a = corner(g.triangles[i]);
-    const Vec3 n = glm::cross(corner(g.triangles[i + 1]) - a, corner(g.triangles[i + 2]) - a);
+    const Vec3 a = corner(g.triangles[i]), b = corner(g.triangles[i + 1]), c = corner(g.triangles[i + 2]);
+    if (!Finite(a) || !Finite(b) || !Finite(c)) continue;
+    const Vec3 n = glm::cross(b - a, c - a);
     const float length = glm::length(n);
     const bool flatEnough = length > 0 && n.y > minUp * length;
     g.areas.push_back(source.walkable && flatEnough ? RC_WALKABLE_AREA : RC_NULL_AREA);
+    kept.insert(kept.end(), g.triangles.begin() + static_cast<std::ptrdiff_t>(i),
+                g.triangles.begin() + static_cast<std::ptrdiff_t>(i) + 3);
   }
+  g.triangles = std::move(kept);
   return g;
 }
 
@@ -283,6 +292,14 @@ BuildPlan MakePlan(const NavBuildSettings& settings, Vec3 boxCenter, Vec3 boxSiz
   const float cs = settings.cellSize;
   const int tileCells = TileCells(settings);
   const int border = BorderCells(settings);
+  // A box wider than the mesh has tiles for is cut down about its centre; one
+  // that is not finite, or not a box at all, holds nothing.
+  const float widest = (std::floor(std::sqrt(static_cast<float>(kMaxTiles))) - 1) * static_cast<float>(tileCells) * cs;
+  boxSize = glm::min(boxSize, Vec3(widest, boxSize.y, widest));
+  const bool finite =
+      Finite(boxCenter) && Finite(boxSize) && std::abs(boxCenter.x) < kFarthest && std::abs(boxCenter.z) < kFarthest;
+  bool boxEmpty = !finite || !(boxSize.x > 0 && boxSize.y > 0 && boxSize.z > 0);
+  if (boxEmpty) boxCenter = boxSize = Vec3(0);
   const Vec3 boxMin = boxCenter - boxSize * 0.5f, boxMax = boxCenter + boxSize * 0.5f;
   plan.boxMinY = boxMin.y;
   plan.boxMaxY = boxMax.y;
@@ -290,7 +307,7 @@ BuildPlan MakePlan(const NavBuildSettings& settings, Vec3 boxCenter, Vec3 boxSiz
   plan.boxCells = {static_cast<int>(std::ceil(boxMin.x / cs - 0.5f)), static_cast<int>(std::ceil(boxMin.z / cs - 0.5f)),
                    static_cast<int>(std::floor(boxMax.x / cs - 0.5f)) + 1,
                    static_cast<int>(std::floor(boxMax.z / cs - 0.5f)) + 1};
-  const bool boxEmpty = !(boxSize.x > 0 && boxSize.y > 0 && boxSize.z > 0) || plan.boxCells.Empty();
+  boxEmpty = boxEmpty || plan.boxCells.Empty();
 
   // Only shapes that reach into the box take part; a margin of a border keeps
   // what stands just outside it from being cut off the tiles' edges.

@@ -93,5 +93,8 @@ uint64_t HashBytes(const void* data, size_t size, uint64_t seed);
 // The largest tile count and polygon count of one tile that the mesh can address.
 inline constexpr int kMaxTiles = 2048;
 inline constexpr int kMaxPolysPerTile = 2048;
+// m from the origin; build boxes and queries farther out hold nothing, which
+// keeps cell and tile numbers in range.
+inline constexpr float kFarthest = 1.0e6f;
 
 }  // namespace engine::navigation_detail

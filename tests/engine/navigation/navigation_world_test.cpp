@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -43,7 +45,7 @@ bool RunUntilNear(NavigationWorld& world, NavAgentId agent, Vec3 goal, float rea
 }
 
 // A 40 x 20 floor split by a wall that leaves a 3 m gap at each end.
-struct WalledFloor : ::testing::Test {
+struct NavWalledFloor : ::testing::Test {
   NavigationWorld world;
   NavSourceId floor, wall;
   void SetUp() override {
@@ -55,7 +57,7 @@ struct WalledFloor : ::testing::Test {
 };
 
 // A 40 x 40 floor with nothing on it.
-struct OpenFloor : ::testing::Test {
+struct NavOpenFloor : ::testing::Test {
   NavigationWorld world;
   void SetUp() override {
     AddFloor(world, {0, 0, 0}, 40, 40);
@@ -64,7 +66,7 @@ struct OpenFloor : ::testing::Test {
   }
 };
 
-TEST_F(WalledFloor, MeshCoversOnlyTheMarkedGroundAndKeepsOffTheWall) {
+TEST_F(NavWalledFloor, MeshCoversOnlyTheMarkedGroundAndKeepsOffTheWall) {
   const NavMeshStats stats = world.MeshStats();
   EXPECT_GT(stats.polygons, 0);
   // 40 x 20 m of ground in a 1000 m box touches 4 x 2 tiles of 32 m, not the whole box.
@@ -83,6 +85,9 @@ TEST_F(WalledFloor, MeshCoversOnlyTheMarkedGroundAndKeepsOffTheWall) {
       {{0, 0, 0}, 2, true},          // ...and is found beside it
       {{5, 0, 5}, 0, false},         // no reach at all
       {{19.9f, 0, 0}, 0.2f, false},  // the floor's edge is eroded too
+      {{std::nanf(""), 0, 0}, 5, false},
+      {{1e30f, 0, 0}, 5, false},
+      {{5, 0, 5}, std::numeric_limits<float>::infinity(), false},
   };
   for (const Probe& p : probes) {
     const std::optional<Vec3> hit = world.FindNearestPoint(p.at, p.reach);
@@ -112,6 +117,17 @@ TEST(NavigationBuild, ShapesOutsideTheBoxOrNotWalkableMakeNoMesh) {
   world.BuildNow();
   EXPECT_TRUE(world.FindNearestPoint({23, 0, 0}, 0.3f));
   EXPECT_FALSE(world.FindNearestPoint({26, 0, 0}, 0.9f));
+
+  // A box that is no box builds nothing and breaks nothing.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (Vec3 size : {Vec3(0), Vec3(nan), Vec3(-5, 10, 50), Vec3(std::numeric_limits<float>::infinity())}) {
+    world.SetBuildBox({0, 0, 0}, size);
+    world.BuildNow();
+    EXPECT_EQ(world.MeshStats().tiles, 0);
+  }
+  world.SetBuildBox({nan, 0, 0}, {50, 10, 50});
+  world.BuildNow();
+  EXPECT_EQ(world.MeshStats().tiles, 0);
 }
 
 TEST(NavigationBuild, TriangleMeshesFaceTheSideTheyAreClockwiseFrom) {
@@ -138,13 +154,21 @@ TEST(NavigationBuild, TriangleMeshesFaceTheSideTheyAreClockwiseFrom) {
         << "scale x " << c.scale.x << ", walkable " << c.walkable;
   }
 
+  // A corner that is not a number loses its own triangles only.
   NavigationWorld world;
+  world.SetBuildBox({0, 0, 0}, {40, 10, 40});
+  std::vector<Vec3> spoilt = corners;
+  spoilt.push_back({std::nanf(""), 0, 0});
+  world.AddMesh(std::make_shared<NavTriangles>(NavTriangles{spoilt, {0, 1, 2, 0, 2, 3, 0, 1, 4}}), At({0, 0, 0}), true);
+  world.BuildNow();
+  EXPECT_TRUE(world.FindNearestPoint({0, 0.2f, 0}, 0.5f));
+
   auto broken = std::make_shared<NavTriangles>(NavTriangles{corners, {0, 1, 7}});
   EXPECT_FALSE(world.IsAlive(world.AddMesh(broken, At({0, 0, 0}), true)));
   EXPECT_FALSE(world.IsAlive(world.AddMesh(nullptr, At({0, 0, 0}), true)));
 }
 
-TEST_F(WalledFloor, PathGoesRoundTheWallAndTheAgentArrives) {
+TEST_F(NavWalledFloor, PathGoesRoundTheWallAndTheAgentArrives) {
   const Vec3 start{-8, 0, 0}, goal{8, 0, 0};
   const NavAgentId agent = world.AddAgent(start);
   ASSERT_TRUE(world.IsOnMesh(agent));
@@ -170,7 +194,7 @@ TEST_F(WalledFloor, PathGoesRoundTheWallAndTheAgentArrives) {
   EXPECT_LT(glm::length(world.Velocity(agent)), 0.05f);
 }
 
-TEST_F(WalledFloor, UnreachableAndOffMeshGoalsReportTheirStatusAtOnce) {
+TEST_F(NavWalledFloor, UnreachableAndOffMeshGoalsReportTheirStatusAtOnce) {
   AddFloor(world, {60, 0, 0}, 10, 10);  // an island with no way to it
   world.BuildNow();
   const NavAgentId agent = world.AddAgent({-8, 0, 0});
@@ -186,7 +210,7 @@ TEST_F(WalledFloor, UnreachableAndOffMeshGoalsReportTheirStatusAtOnce) {
   EXPECT_LT(FlatDistance(world.Position(agent), before), 0.5f);
 }
 
-TEST_F(OpenFloor, CrowdsReachTheirGoalsWithoutWalkingThroughEachOther) {
+TEST_F(NavOpenFloor, CrowdsReachTheirGoalsWithoutWalkingThroughEachOther) {
   // Two files of five walk head-on through each other.
   std::vector<NavAgentId> agents;
   std::vector<Vec3> goals;
@@ -215,7 +239,7 @@ TEST_F(OpenFloor, CrowdsReachTheirGoalsWithoutWalkingThroughEachOther) {
   EXPECT_GT(closest, 0.7f);  // two radii make 1 m; the crowd lets them brush
 }
 
-TEST_F(WalledFloor, GoalIsKeptAcrossARebuildThatMovesTheWall) {
+TEST_F(NavWalledFloor, GoalIsKeptAcrossARebuildThatMovesTheWall) {
   // The wall first leaves its gap at +z; the agent starts toward it.
   world.SetSourceTransform(wall, WallAt(0, -10, 6));
   world.SetBoxSize(wall, {1, 2, 16});
@@ -245,7 +269,7 @@ TEST_F(WalledFloor, GoalIsKeptAcrossARebuildThatMovesTheWall) {
   EXPECT_LT(FlatDistance(world.Position(agent), goal), 0.1f);
 }
 
-TEST_F(WalledFloor, BackgroundBuildLandsOnAFixedFrameAndCanBeCancelled) {
+TEST_F(NavWalledFloor, BackgroundBuildLandsOnAFixedFrameAndCanBeCancelled) {
   const NavMeshStats first = world.MeshStats();
   world.SetSourceTransform(wall, WallAt(2, -7, 7));
   ASSERT_EQ(world.StartBuild(), NavBuildStart::Started);
@@ -364,7 +388,7 @@ TEST(NavigationAgents, OffMeshAgentIsHarmlessAndAttachesWhenMeshAppears) {
   EXPECT_EQ(world.Position(agent), there);
 }
 
-TEST_F(WalledFloor, WrittenPositionAndRotationAreAdopted) {
+TEST_F(NavWalledFloor, WrittenPositionAndRotationAreAdopted) {
   const Vec3 goal{-15, 0, 8};
   const NavAgentId agent = world.AddAgent({-15, 0, -8});
   world.SetDestination(agent, goal);
@@ -379,6 +403,9 @@ TEST_F(WalledFloor, WrittenPositionAndRotationAreAdopted) {
   EXPECT_TRUE(world.HasPath(agent));
 
   // Carried off the mesh and back: harmless while away, then it carries on.
+  ASSERT_TRUE(world.SetPosition(agent, {std::nanf(""), 0, 0}));
+  EXPECT_FALSE(world.IsOnMesh(agent));
+  Step(world, 2);
   ASSERT_TRUE(world.SetPosition(agent, {-10, 6, -2}));
   EXPECT_FALSE(world.IsOnMesh(agent));
   Step(world, 10);
@@ -396,7 +423,7 @@ TEST_F(WalledFloor, WrittenPositionAndRotationAreAdopted) {
   EXPECT_LT(math::Angle(world.Rotation(agent), written), 0.01f);
 }
 
-TEST_F(OpenFloor, CrowdGrowsUnderWalkingAgents) {
+TEST_F(NavOpenFloor, CrowdGrowsUnderWalkingAgents) {
   // The first few walk while the rest join, so the crowd grows under walking agents.
   std::vector<NavAgentId> agents;
   for (int i = 0; i < 150; ++i) {
@@ -410,7 +437,7 @@ TEST_F(OpenFloor, CrowdGrowsUnderWalkingAgents) {
   for (NavAgentId id : agents) EXPECT_FALSE(world.HasPath(id));
 }
 
-TEST_F(OpenFloor, FacingTurnsTowardTheVelocityAtTheTurnSpeed) {
+TEST_F(NavOpenFloor, FacingTurnsTowardTheVelocityAtTheTurnSpeed) {
   NavAgentParams params;
   params.angularSpeed = 120;
   const NavAgentId turning = world.AddAgent({-10, 0, 0}, params);
@@ -427,7 +454,7 @@ TEST_F(OpenFloor, FacingTurnsTowardTheVelocityAtTheTurnSpeed) {
   EXPECT_LT(math::Angle(world.Rotation(fixed), math::Identity()), 0.01f);
 }
 
-TEST_F(OpenFloor, StoppedAgentBrakesKeepsItsPathAndResumes) {
+TEST_F(NavOpenFloor, StoppedAgentBrakesKeepsItsPathAndResumes) {
   NavAgentParams params;
   params.speed = 2;
   const Vec3 goal{15, 0, 0};
@@ -456,7 +483,7 @@ TEST_F(OpenFloor, StoppedAgentBrakesKeepsItsPathAndResumes) {
   EXPECT_TRUE(RunUntilNear(world, agent, goal, 0.1f, 10));
 }
 
-TEST_F(WalledFloor, WarpMovesOntoTheMeshAndForgetsTheDestination) {
+TEST_F(NavWalledFloor, WarpMovesOntoTheMeshAndForgetsTheDestination) {
   const NavAgentId agent = world.AddAgent({-8, 0, 0});
   world.SetDestination(agent, {8, 0, 0});
   EXPECT_FALSE(world.Warp(agent, {300, 0, 0}));  // no mesh there: nothing changes
@@ -470,7 +497,7 @@ TEST_F(WalledFloor, WarpMovesOntoTheMeshAndForgetsTheDestination) {
   EXPECT_LT(FlatDistance(world.Position(agent), {8, 0, 5}), 0.01f);
 }
 
-TEST_F(WalledFloor, ParkedAgentsStayPutAndStayOutOfTheCrowd) {
+TEST_F(NavWalledFloor, ParkedAgentsStayPutAndStayOutOfTheCrowd) {
   const Vec3 parked{-9999, -9999, -9999};
   std::vector<NavAgentId> pool;
   for (int i = 0; i < 300; ++i) pool.push_back(world.AddAgent(parked));
@@ -497,13 +524,14 @@ TEST_F(WalledFloor, ParkedAgentsStayPutAndStayOutOfTheCrowd) {
   EXPECT_EQ(world.SimulatedAgentCount(), 1);
 }
 
-TEST_F(WalledFloor, StaleHandlesAnswerFalseAndTouchNothing) {
+TEST_F(NavWalledFloor, StaleHandlesAnswerFalseAndTouchNothing) {
   const NavAgentId agent = world.AddAgent({-8, 0, 0});
   ASSERT_TRUE(world.RemoveAgent(agent));
   EXPECT_FALSE(world.RemoveAgent(agent));
   EXPECT_FALSE(world.IsAlive(agent));
   EXPECT_FALSE(world.SetDestination(agent, {8, 0, 0}));
   EXPECT_FALSE(world.SetPosition(agent, {0, 0, 0}));
+  EXPECT_FALSE(world.SetDestination(agent, {std::nanf(""), 0, 0}));
   EXPECT_FALSE(world.Warp(agent, {-8, 0, 0}));
   EXPECT_FALSE(world.SetStopped(agent, true));
   EXPECT_FALSE(world.SetEnabled(agent, false));
@@ -528,7 +556,7 @@ TEST_F(WalledFloor, StaleHandlesAnswerFalseAndTouchNothing) {
   EXPECT_TRUE(world.FindNearestPoint({0, 0, 0}, 0.3f));  // the wall is gone from the mesh
 }
 
-TEST_F(WalledFloor, DisabledAgentLeavesTheMeshAndComesBackWithItsGoal) {
+TEST_F(NavWalledFloor, DisabledAgentLeavesTheMeshAndComesBackWithItsGoal) {
   const Vec3 goal{8, 0, 0};
   const NavAgentId agent = world.AddAgent({-8, 0, 0});
   world.SetDestination(agent, goal);
