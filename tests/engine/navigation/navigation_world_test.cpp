@@ -130,6 +130,38 @@ TEST(NavigationBuild, ShapesOutsideTheBoxOrNotWalkableMakeNoMesh) {
   EXPECT_EQ(world.MeshStats().tiles, 0);
 }
 
+TEST(NavigationBuild, StepsAndSlopesFollowTheBuildSettings) {
+  // A platform beside the agent's floor, reached up a step or a ramp.
+  struct Case {
+    const char* what;
+    float step;   // m, height of the platform's top
+    float slope;  // degrees of a ramp up to it; 0 for none
+    NavPathStatus reach;
+  } cases[] = {
+      {"low step", 0.3f, 0, NavPathStatus::Complete},
+      {"high step", 0.9f, 0, NavPathStatus::Partial},
+      {"gentle ramp", 2, 25, NavPathStatus::Complete},
+      {"steep ramp", 2, 60, NavPathStatus::Partial},
+  };
+  for (const Case& c : cases) {
+    NavigationWorld world;
+    world.SetBuildBox({0, 0, 0}, {100, 10, 100});
+    AddFloor(world, {-10, 0, 0}, 20, 10);                      // x from -20 to 0
+    world.AddBox(At({10, c.step - 1, 0}), {20, 2, 10}, true);  // x from 0 to 20, top at the step
+    if (c.slope > 0) {
+      // A slab leaning from the floor at x = -length up to the platform's edge.
+      const float length = c.step / std::tan(c.slope * math::kDeg2Rad);
+      const Vec3 middle{-length * 0.5f, c.step * 0.5f, 0};
+      const float along = std::sqrt(length * length + c.step * c.step);
+      world.AddBox(math::TRS(middle, math::Euler(0, 0, c.slope), {1, 1, 1}), {along, 0.1f, 10}, true);
+    }
+    world.BuildNow();
+    const NavAgentId agent = world.AddAgent({-15, 0, 0});
+    world.SetDestination(agent, {15, c.step, 0});
+    EXPECT_EQ(world.PathStatus(agent), c.reach) << c.what;
+  }
+}
+
 TEST(NavigationBuild, TriangleMeshesFaceTheSideTheyAreClockwiseFrom) {
   // A 10 x 10 quad at y = 0; seen from above, 0 -> 1 -> 2 runs clockwise.
   const std::vector<Vec3> corners = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
@@ -346,6 +378,11 @@ TEST(NavigationBuild, UnchangedInputSkipsTheRebuildAndChangesRebuildOnlyTheirTil
   EXPECT_EQ(world.MeshStats().tilesRebuilt, 1);
   EXPECT_EQ(world.MeshStats().version, built.version + 1);
   EXPECT_EQ(world.StartBuild(), NavBuildStart::Unchanged);
+  // The tile built alone joins its old neighbours.
+  const NavAgentId agent = world.AddAgent({16, 0, 10});
+  ASSERT_TRUE(world.SetDestination(agent, {-16, 0, -10}));
+  EXPECT_EQ(world.PathStatus(agent), NavPathStatus::Complete);
+  EXPECT_TRUE(RunUntilNear(world, agent, {-16, 0, -10}, 0.1f, 20));
 
   // Moving the box changes the tiles at its edges; dropping the mesh builds everything again.
   world.SetBuildBox({0, 0, 0}, {100, 10, 100});
