@@ -219,6 +219,11 @@ TileResult BuildTile(const BuildPlan& plan, const TileJob& job, const std::vecto
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
     return Failed(std::move(result));
   if (polys->npolys > kMaxPolysPerTile || polys->nverts >= 0xffff) return Failed(std::move(result));
+  // Spans are at least a cell thick, so the ground comes out a cell high: the
+  // mesh is lowered by a cell, which puts level ground at a whole number of
+  // cells exactly where it is and other ground less than a cell low. The
+  // detail pass lifts its own points by one more cell.
+  for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= 2 * cfg.ch;
   for (int i = 0; i < polys->npolys; ++i) {
     polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
   }
@@ -243,6 +248,7 @@ TileResult BuildTile(const BuildPlan& plan, const TileJob& job, const std::vecto
   params.tileY = job.key.z;
   params.tileLayer = 0;
   std::copy(polys->bmin, polys->bmin + 3, params.bmin);
+  params.bmin[1] -= cfg.ch;
   std::copy(polys->bmax, polys->bmax + 3, params.bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
@@ -301,7 +307,8 @@ BuildPlan MakePlan(const NavBuildSettings& settings, Vec3 boxCenter, Vec3 boxSiz
   bool boxEmpty = !finite || !(boxSize.x > 0 && boxSize.y > 0 && boxSize.z > 0);
   if (boxEmpty) boxCenter = boxSize = Vec3(0);
   const Vec3 boxMin = boxCenter - boxSize * 0.5f, boxMax = boxCenter + boxSize * 0.5f;
-  plan.boxMinY = boxMin.y;
+  // On the world's grid of cell heights, so ground meets the same cells wherever the box stands.
+  plan.boxMinY = std::floor(boxMin.y / settings.cellHeight) * settings.cellHeight;
   plan.boxMaxY = boxMax.y;
   // Cells whose centres lie inside the box.
   plan.boxCells = {static_cast<int>(std::ceil(boxMin.x / cs - 0.5f)), static_cast<int>(std::ceil(boxMin.z / cs - 0.5f)),

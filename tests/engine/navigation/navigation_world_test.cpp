@@ -162,6 +162,57 @@ TEST(NavigationBuild, StepsAndSlopesFollowTheBuildSettings) {
   }
 }
 
+TEST(NavigationBuild, MeshFollowsTheGroundHeight) {
+  // Level ground at a whole number of cells is met exactly; agents stand on it, not above it.
+  for (float top : {0.0f, 1.0f, -2.4f}) {
+    NavigationWorld world;
+    world.SetBuildBox({0, 0.37f, 0}, {100, 10, 100});
+    AddFloor(world, {0, top, 0}, 20, 20);
+    world.BuildNow();
+    const std::optional<Vec3> hit = world.FindNearestPoint({1, top + 0.5f, 1}, 1);
+    ASSERT_TRUE(hit) << top;
+    EXPECT_NEAR(hit->y, top, 0.01f);
+    const NavAgentId agent = world.AddAgent({1, top, 1});
+    EXPECT_NEAR(world.Position(agent).y, top, 0.01f);
+  }
+
+  // Rolling ground as a triangle mesh: within a cell height or two everywhere, and not lifted on average.
+  const auto height = [](float x, float z) { return 1.5f * std::sin(x * 0.25f) * std::cos(z * 0.2f); };
+  auto terrain = std::make_shared<NavTriangles>();
+  constexpr int kQuads = 60;
+  constexpr float kQuadSize = 0.5f;  // m
+  for (int j = 0; j <= kQuads; ++j) {
+    for (int i = 0; i <= kQuads; ++i) {
+      const float x = -15 + static_cast<float>(i) * kQuadSize, z = -15 + static_cast<float>(j) * kQuadSize;
+      terrain->vertices.push_back({x, height(x, z), z});
+    }
+  }
+  for (uint32_t j = 0; j < kQuads; ++j) {
+    for (uint32_t i = 0; i < kQuads; ++i) {
+      const uint32_t a = j * (kQuads + 1) + i, b = a + 1, c = a + kQuads + 1, d = c + 1;
+      terrain->indices.insert(terrain->indices.end(), {a, c, d, a, d, b});
+    }
+  }
+  NavigationWorld world;
+  world.SetBuildBox({0, 0, 0}, {100, 10, 100});
+  world.AddMesh(terrain, At({0, 0, 0}), true);
+  world.BuildNow();
+  float sum = 0, worst = 0;
+  int count = 0;
+  for (float x = -12; x <= 12; x += 0.61f) {
+    for (float z = -12; z <= 12; z += 0.73f) {
+      const std::optional<Vec3> hit = world.FindNearestPoint({x, height(x, z), z}, 1);
+      ASSERT_TRUE(hit) << x << ", " << z;
+      const float error = hit->y - height(hit->x, hit->z);
+      sum += error;
+      worst = std::max(worst, std::abs(error));
+      ++count;
+    }
+  }
+  EXPECT_LT(std::abs(sum / static_cast<float>(count)), 0.1f);
+  EXPECT_LT(worst, 0.4f);
+}
+
 TEST(NavigationBuild, TriangleMeshesFaceTheSideTheyAreClockwiseFrom) {
   // A 10 x 10 quad at y = 0; seen from above, 0 -> 1 -> 2 runs clockwise.
   const std::vector<Vec3> corners = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
