@@ -137,6 +137,17 @@ struct NearestPoint {
   Vec3 point{0};
 };
 
+// Sizes and speeds the crowd can work with: not a number, or below the least, becomes the least.
+NavAgentParams Sanitised(NavAgentParams p) {
+  const auto atLeast = [](float v, float least) { return v >= least ? v : least; };
+  p.radius = atLeast(p.radius, 0.01f);
+  p.height = atLeast(p.height, 0.01f);
+  p.speed = std::isfinite(p.speed) ? atLeast(p.speed, 0) : 0;
+  p.angularSpeed = atLeast(p.angularSpeed, 0);
+  p.acceleration = std::isfinite(p.acceleration) ? atLeast(p.acceleration, 0) : 0;
+  return p;
+}
+
 void CornersOf(Vec3 min, Vec3 max, const Mat4& m, Vec3& outMin, Vec3& outMax) {
   outMin = Vec3(std::numeric_limits<float>::max());
   outMax = Vec3(std::numeric_limits<float>::lowest());
@@ -671,7 +682,7 @@ std::optional<Vec3> NavigationWorld::FindNearestPoint(Vec3 point, float maxDista
 
 NavAgentId NavigationWorld::AddAgent(Vec3 position, const NavAgentParams& params) {
   Agent a;
-  a.params = params;
+  a.params = Sanitised(params);
   a.position = position;
   const NavAgentId id = impl_->agents.Add(a);
   impl_->Attach(id.slot, *impl_->agents.Get(id));
@@ -710,7 +721,7 @@ bool NavigationWorld::IsOnMesh(NavAgentId id) const {
 bool NavigationWorld::SetParams(NavAgentId id, const NavAgentParams& params) {
   Agent* a = impl_->agents.Get(id);
   if (!a) return false;
-  a->params = params;
+  a->params = Sanitised(params);
   impl_->PushParams(*a);
   return true;
 }

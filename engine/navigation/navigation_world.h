@@ -38,7 +38,8 @@ struct NavHandle {
 using NavSourceId = NavHandle<struct NavSourceTag>;
 using NavAgentId = NavHandle<struct NavAgentTag>;
 
-// A triangle mesh in its own space; shared by every source made from it.
+// A triangle mesh in its own space; shared by every source made from it. It
+// must not change once marked: mark a new one instead.
 struct NavTriangles {
   std::vector<Vec3> vertices;
   std::vector<uint32_t> indices;  // three per triangle
@@ -64,6 +65,7 @@ struct NavigationSettings {
 enum class NavBuildStart { Started, Unchanged, Busy };
 enum class NavPathStatus { None, Complete, Partial, Invalid };
 
+// Values below the least the crowd works with (or not numbers) are raised to it.
 struct NavAgentParams {
   float radius = 0.5f;          // m
   float height = 2.0f;          // m

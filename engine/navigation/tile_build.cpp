@@ -52,7 +52,7 @@ void AddTriangle(SourceGeometry& g, int a, int b, int c) { g.triangles.insert(g.
 
 // Box faces are listed with their outward direction and put clockwise as seen from outside.
 void AddBoxTriangles(SourceGeometry& g, Vec3 size) {
-  const Vec3 h = size * 0.5f;
+  const Vec3 h = glm::abs(size) * 0.5f;
   std::vector<Vec3> corners;
   for (int i = 0; i < 8; ++i) corners.push_back({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
   for (const Vec3& c : corners) g.vertices.insert(g.vertices.end(), {c.x, c.y, c.z});

@@ -128,6 +128,12 @@ TEST(NavigationBuild, ShapesOutsideTheBoxOrNotWalkableMakeNoMesh) {
   world.SetBuildBox({nan, 0, 0}, {50, 10, 50});
   world.BuildNow();
   EXPECT_EQ(world.MeshStats().tiles, 0);
+
+  // A box given a negative size is the same box.
+  world.SetBuildBox({0, 0, 0}, {50, 10, 50});
+  world.AddBox(At({0, -0.5f, 0}), {-10, -1, 10}, true);
+  world.BuildNow();
+  EXPECT_TRUE(world.FindNearestPoint({0, 0, 0}, 0.3f));
 }
 
 TEST(NavigationBuild, StepsAndSlopesFollowTheBuildSettings) {
@@ -565,6 +571,16 @@ TEST_F(NavOpenFloor, StoppedAgentBrakesKeepsItsPathAndResumes) {
   EXPECT_LT(FlatDistance(world.Position(agent), held), 0.01f);
 
   world.SetStopped(agent, false);
+  NavAgentParams odd;
+  odd.radius = -1;
+  odd.speed = std::nanf("");
+  odd.acceleration = -3;
+  world.SetParams(agent, odd);
+  EXPECT_GT(world.Params(agent).radius, 0);
+  EXPECT_EQ(world.Params(agent).speed, 0);
+  EXPECT_EQ(world.Params(agent).acceleration, 0);
+  world.Update(kStep);
+  EXPECT_TRUE(std::isfinite(world.Position(agent).x));
   params.speed = 5;
   world.SetParams(agent, params);
   EXPECT_EQ(world.Params(agent).speed, 5);
