@@ -26,10 +26,15 @@ using navigation_detail::TileResult;
 
 constexpr int kFirstCrowdCapacity = 64;  // doubled whenever more agents stand on the mesh
 constexpr int kQueryNodes = 4096;        // search nodes for planning and nearest-point queries
-constexpr int kMaxPathPolys = 256;       // a longer path is walked in parts, replanned on the way
+// A longer path is walked in parts, replanned on the way; the crowd's corridors hold one fewer than 256.
+constexpr int kMaxPathPolys = 255;
 constexpr int kMaxPathCorners = 256;
 constexpr float kArriveDistance = 0.05f;  // m from the end of its path at which an agent has arrived
 constexpr float kTurnMinSpeed = 0.01f;    // m/s below which the facing is left alone
+// Within this many radii of its path's end, with the end in sight, an agent
+// walks straight in. The cheap sampled avoidance has no slow steps toward a
+// wall or a standing agent, so it would stop short there for good.
+constexpr float kFinalApproachRadii = 2.0f;
 constexpr float kCollisionQueryRadii = 12.0f;
 constexpr float kPathOptimisationRadii = 30.0f;
 constexpr uint32_t kNoSlot = 0xffffffffu;
@@ -103,6 +108,7 @@ struct Agent {
   Vec3 destination{0};
   bool pending = false;  // the destination is still to be reached
   bool moving = false;   // walking a planned path
+  bool finalApproach = false;
   NavPathStatus status = NavPathStatus::None;
   Vec3 pathEnd{0};
 };
@@ -148,6 +154,18 @@ NavAgentParams Sanitised(NavAgentParams p) {
   return p;
 }
 
+NavBuildSettings Sanitised(NavBuildSettings b) {
+  const auto atLeast = [](float v, float least) { return std::isfinite(v) && v >= least ? v : least; };
+  b.cellSize = atLeast(b.cellSize, 0.01f);
+  b.cellHeight = atLeast(b.cellHeight, 0.01f);
+  b.agentRadius = atLeast(b.agentRadius, 0.01f);  // the crowd sizes its grid by it
+  b.agentHeight = atLeast(b.agentHeight, b.cellHeight);
+  b.maxClimb = atLeast(b.maxClimb, 0);
+  b.maxSlope = std::min(atLeast(b.maxSlope, 0), 90.0f);
+  b.tileSize = atLeast(b.tileSize, 0);
+  return b;
+}
+
 void CornersOf(Vec3 min, Vec3 max, const Mat4& m, Vec3& outMin, Vec3& outMax) {
   outMin = Vec3(std::numeric_limits<float>::max());
   outMax = Vec3(std::numeric_limits<float>::lowest());
@@ -182,9 +200,11 @@ struct NavigationWorld::Impl {
   std::unique_ptr<BuildJob> job;
 
   explicit Impl(const NavigationSettings& s) : settings(s) {
+    settings.build = Sanitised(s.build);
+    const NavBuildSettings& b = settings.build;
     mesh.reset(dtAllocNavMesh());
     dtNavMeshParams params{};
-    params.tileWidth = params.tileHeight = static_cast<float>(navigation_detail::TileCells(s.build)) * s.build.cellSize;
+    params.tileWidth = params.tileHeight = static_cast<float>(navigation_detail::TileCells(b)) * b.cellSize;
     params.maxTiles = navigation_detail::kMaxTiles;
     params.maxPolys = navigation_detail::kMaxPolysPerTile;
     if (dtStatusFailed(mesh->init(&params))) LogError("navigation: the mesh could not be set up");
@@ -241,7 +261,7 @@ struct NavigationWorld::Impl {
     p.maxSpeed = a.stopped ? 0.0f : a.params.speed;
     p.collisionQueryRange = a.params.radius * kCollisionQueryRadii;
     p.pathOptimizationRange = a.params.radius * kPathOptimisationRadii;
-    p.updateFlags = kCrowdUpdateFlags;
+    p.updateFlags = a.finalApproach ? kCrowdUpdateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE : kCrowdUpdateFlags;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -352,6 +372,7 @@ struct NavigationWorld::Impl {
   // Plans the whole way at once and hands the corridor to the crowd, so the
   // status is known in the calling tick.
   bool PlanPath(Agent& a) {
+    SetFinalApproach(a, false);
     dtCrowdAgent* ca = crowd->getEditableAgent(a.crowdIndex);
     const std::optional<NearestPoint> goal = FindNearest(a.destination, GoalExtents());
     const dtPolyRef start = ca->corridor.getFirstPoly();
@@ -412,6 +433,7 @@ struct NavigationWorld::Impl {
     crowdSlots[a.crowdIndex] = kNoSlot;
     a.crowdIndex = -1;
     a.moving = false;
+    a.finalApproach = false;
     --attached;
   }
 
@@ -514,7 +536,21 @@ struct NavigationWorld::Impl {
         crowd->resetMoveTarget(i);
       }
       if (dt > 0 && a.params.updateRotation) Turn(a, ToVec(ca->vel), dt);
+      SetFinalApproach(a, a.moving && EndInReach(a, *ca));
     }
+  }
+
+  bool EndInReach(const Agent& a, const dtCrowdAgent& ca) const {
+    const bool endInSight = ca.ncorners == 1 && (ca.cornerFlags[0] & DT_STRAIGHTPATH_END);
+    const float reach = a.params.radius * kFinalApproachRadii;
+    const Vec3 d = a.pathEnd - ToVec(ca.npos);
+    return endInSight && d.x * d.x + d.z * d.z <= reach * reach;
+  }
+
+  void SetFinalApproach(Agent& a, bool on) {
+    if (a.finalApproach == on) return;
+    a.finalApproach = on;
+    PushParams(a);
   }
 
   bool Arrived(const Agent& a, Vec3 position) const {

@@ -45,7 +45,8 @@ struct NavTriangles {
   std::vector<uint32_t> indices;  // three per triangle
 };
 
-// The agent type the mesh is built for.
+// The agent type the mesh is built for. Values that make no sense (not
+// numbers, negative, a cell of nothing) are raised to the least that does.
 struct NavBuildSettings {
   float agentRadius = 0.5f;  // m; the mesh keeps this far from walls
   float agentHeight = 2.0f;  // m; lower gaps are not walkable
@@ -131,9 +132,11 @@ class NavigationWorld {
   bool SetParams(NavAgentId id, const NavAgentParams& params);
   NavAgentParams Params(NavAgentId id) const;
 
-  // Plans at once, so the status and HasPath answer in the same tick. The
-  // destination is kept even when this fails (off the mesh, or no mesh near
-  // it) and is planned again when the agent attaches or the mesh changes.
+  // Plans at once, so the status and HasPath answer in the same tick. The goal
+  // is the mesh point nearest the destination within four agent radii across
+  // and an agent height up or down. The destination is kept even when this
+  // fails (off the mesh, or no mesh near it) and is planned again when the
+  // agent attaches or the mesh changes.
   bool SetDestination(NavAgentId id, Vec3 destination);
   // The destination, or the agent's position when it has none.
   Vec3 Destination(NavAgentId id) const;

@@ -283,6 +283,31 @@ TEST_F(NavWalledFloor, PathGoesRoundTheWallAndTheAgentArrives) {
   EXPECT_LT(glm::length(world.Velocity(agent)), 0.05f);
 }
 
+TEST(NavigationAgents, LongWindingPathIsWalkedToItsEnd) {
+  // A 400 m strip crossed by walls that leave their gap at alternate ends: the
+  // path is longer than an agent's corridor holds, so it is walked in parts.
+  NavigationWorld world;
+  world.SetBuildBox({0, 0, 0}, {1000, 10, 1000});
+  AddFloor(world, {0, 0, 0}, 400, 20);
+  for (int k = 0; k < 99; ++k) {
+    const float x = -196.0f + 4.0f * static_cast<float>(k);
+    if (k % 2 == 0) {
+      AddWall(world, x, -10, 6);
+    } else {
+      AddWall(world, x, -6, 10);
+    }
+  }
+  world.BuildNow();
+  NavAgentParams fast;
+  fast.speed = 12;
+  fast.acceleration = 40;
+  const Vec3 goal{199, 0, 0};
+  const NavAgentId agent = world.AddAgent({-199, 0, 0}, fast);
+  ASSERT_TRUE(world.SetDestination(agent, goal));
+  EXPECT_EQ(world.PathStatus(agent), NavPathStatus::Complete);
+  EXPECT_TRUE(RunUntilNear(world, agent, goal, 0.1f, 300));
+}
+
 TEST_F(NavWalledFloor, UnreachableAndOffMeshGoalsReportTheirStatusAtOnce) {
   AddFloor(world, {60, 0, 0}, 10, 10);  // an island with no way to it
   world.BuildNow();
@@ -413,6 +438,19 @@ TEST(NavigationBuild, WithoutWaitingABuildLandsNoEarlierThanItsFrame) {
   EXPECT_TRUE(world.FindNearestPoint({0, 0, 0}, 0.5f));
 }
 
+TEST(NavigationBuild, NonsenseSettingsStillBuild) {
+  NavigationSettings settings;
+  settings.build.cellSize = 0;
+  settings.build.cellHeight = -1;
+  settings.build.agentRadius = std::nanf("");
+  settings.build.tileSize = -5;
+  NavigationWorld world(settings);
+  world.SetBuildBox({0, 0, 0}, {10, 4, 10});
+  AddFloor(world, {0, 0, 0}, 4, 4);
+  world.BuildNow();
+  EXPECT_TRUE(world.FindNearestPoint({0, 0, 0}, 0.5f));
+}
+
 TEST(NavigationBuild, UnchangedInputSkipsTheRebuildAndChangesRebuildOnlyTheirTiles) {
   NavigationWorld world;
   AddFloor(world, {0, 0, 0}, 120, 120);
@@ -521,7 +559,8 @@ TEST_F(NavOpenFloor, CrowdGrowsUnderWalkingAgents) {
   // The first few walk while the rest join, so the crowd grows under walking agents.
   std::vector<NavAgentId> agents;
   for (int i = 0; i < 150; ++i) {
-    const Vec3 start{-17 + static_cast<float>(i % 12) * 3, 0, -17 + static_cast<float>(i / 12) * 3};
+    // 2 m apart, each going 1 m: the last steps pass close to agents that already stand.
+    const Vec3 start{-15 + static_cast<float>(i % 15) * 2, 0, -15 + static_cast<float>(i / 15) * 2};
     agents.push_back(world.AddAgent(start));
     ASSERT_TRUE(world.SetDestination(agents.back(), start + Vec3(1, 0, 0)));
     if (i == 10) Step(world, 10);
