@@ -12,6 +12,8 @@
 //   number of Updates before the start. With `waitForBuilds` (a stepped clock)
 //   that Update waits for the worker, so runs repeat; without it the result
 //   lands at the first Update from then on that finds the worker done.
+// - Agents steer round each other with the crowd's cheapest avoidance
+//   (adaptive sampling, one level deep) and walk their last steps straight.
 // - An agent stands on the mesh or off it. Off the mesh (no mesh below it,
 //   disabled, or parked far away as pooled objects are) it costs nothing per
 //   frame, never moves, and attaches when it is moved onto mesh or mesh
@@ -107,6 +109,7 @@ class NavigationWorld {
 
   // Builds at once, dropping a background build in progress. True when the mesh changed.
   bool BuildNow();
+  // Busy while a build runs; Unchanged, starting nothing, when no tile's input changed.
   NavBuildStart StartBuild();
   bool IsBuilding() const;
   // Drops the background build in progress; false when there was none.
@@ -117,6 +120,7 @@ class NavigationWorld {
 
   // Once a frame: lands a due build, then moves the agents by `dt` seconds (0 moves nothing).
   void Update(float dt);
+  // The number of Updates so far.
   uint64_t FrameNumber() const;
 
   // The mesh point nearest to `point` no farther than `maxDistance`; none when there is no such point.
