@@ -79,6 +79,7 @@ TEST_F(NavWalledFloor, MeshCoversOnlyTheMarkedGroundAndKeepsOffTheWall) {
   } probes[] = {
       {{5, 0.3f, 5}, 1, true},       // on the floor
       {{500, 0, 500}, 10, false},    // far away
+      {{5, 0, 45}, 50, true},        // 35 m off the side of the floor, in a wide search
       {{5, 5, 5}, 1, false},         // high above the floor
       {{0, 2, 0}, 0.3f, false},      // on top of the wall, which is not walkable
       {{0, 0, 0}, 0.4f, false},      // inside the wall: the mesh keeps a radius away
