@@ -8,7 +8,8 @@
 namespace engine::ui {
 namespace {
 
-// Clear texels kept round each picture so filtering never borrows a neighbour's.
+// Texels kept round each picture so filtering never borrows a neighbour's.
+// They repeat the picture's edge, so a picture drawn larger keeps hard edges.
 constexpr int kPadding = 1;
 constexpr int kWhiteBlock = 4;
 
@@ -105,6 +106,20 @@ void Atlas::Upload(const Page& page, int x, int y, int width, int height, const 
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+void Atlas::UploadExtruded(const Page& page, int x, int y, int width, int height, const uint8_t* rgba) {
+  const int paddedWidth = width + 2 * kPadding, paddedHeight = height + 2 * kPadding;
+  std::vector<uint8_t> padded(static_cast<size_t>(paddedWidth) * paddedHeight * 4);
+  for (int row = 0; row < paddedHeight; ++row) {
+    int sourceRow = std::clamp(row - kPadding, 0, height - 1);
+    for (int column = 0; column < paddedWidth; ++column) {
+      int sourceColumn = std::clamp(column - kPadding, 0, width - 1);
+      const uint8_t* from = rgba + (static_cast<size_t>(sourceRow) * width + sourceColumn) * 4;
+      std::copy(from, from + 4, &padded[(static_cast<size_t>(row) * paddedWidth + column) * 4]);
+    }
+  }
+  Upload(page, x, y, paddedWidth, paddedHeight, padded.data());
+}
+
 AtlasRegion Atlas::Add(int width, int height, const uint8_t* rgba) {
   int padded = 2 * kPadding;
   if (width + padded > pageSize_ || height + padded > pageSize_) {
@@ -118,7 +133,7 @@ AtlasRegion Atlas::Add(int width, int height, const uint8_t* rgba) {
     if (page.dedicated) continue;
     int x = 0, y = 0;
     if (!Place(page, width + padded, height + padded, x, y)) continue;
-    if (width > 0 && height > 0) Upload(page, x + kPadding, y + kPadding, width, height, rgba);
+    if (width > 0 && height > 0) UploadExtruded(page, x, y, width, height, rgba);
     return {i, x + kPadding, y + kPadding, width, height};
   }
   return {};

@@ -42,6 +42,7 @@ class Atlas {
   };
   uint16_t NewPage(int width, int height, bool dedicated);
   bool Place(Page& page, int width, int height, int& x, int& y);
+  void UploadExtruded(const Page& page, int x, int y, int width, int height, const uint8_t* rgba);
   void Upload(const Page& page, int x, int y, int width, int height, const uint8_t* rgba);
 
   int pageSize_;

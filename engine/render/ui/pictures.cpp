@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -36,10 +38,38 @@ RgbaPicture FromSurface(const std::string& name, SDL_Surface* surface) {
   return picture;
 }
 
+// The outer element's own size: a width and height, or a view box. Checked
+// here so a document without one is our error and not the decoder's.
+bool SvgHasSize(const std::string& svg) {
+  size_t open = svg.find("<svg");
+  size_t close = open == std::string::npos ? open : svg.find('>', open);
+  if (close == std::string::npos) return false;
+  std::string tag = svg.substr(open, close - open);
+  auto attribute = [&](const char* name) -> std::string {
+    std::string key = std::string(" ") + name + "=";
+    size_t at = tag.find(key);
+    if (at == std::string::npos) return {};
+    size_t quote = at + key.size();
+    if (quote >= tag.size()) return {};
+    size_t end = tag.find(tag[quote], quote + 1);
+    return end == std::string::npos ? std::string{} : tag.substr(quote + 1, end - quote - 1);
+  };
+  float viewBox[4] = {};
+  std::string box = attribute("viewBox");
+  if (std::sscanf(box.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &viewBox[0], &viewBox[1], &viewBox[2], &viewBox[3]) == 4 &&
+      viewBox[2] > 0 && viewBox[3] > 0) {
+    return true;
+  }
+  return std::atof(attribute("width").c_str()) > 0 && std::atof(attribute("height").c_str()) > 0;
+}
+
 }  // namespace
 
 RgbaPicture RasteriseSvg(const std::string& name, const std::string& svg, int width, int height) {
   if (svg.find("<svg") == std::string::npos) throw std::runtime_error(fmt::format("picture '{}' is not SVG", name));
+  if (!SvgHasSize(svg)) {
+    throw std::runtime_error(fmt::format("picture '{}' has no size (give the svg a width and height)", name));
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);

@@ -22,7 +22,6 @@
 namespace engine::ui {
 namespace {
 
-constexpr int kPageSize = 1024;  // texels
 constexpr float kAxisEpsilon = 1e-4f;
 // Source units of the procedural shapes; their rasters are scaled from these.
 constexpr float kShapeRadius = 32;
@@ -171,7 +170,7 @@ struct UiRenderer::State {
   };
 
   FontSet fonts;
-  Atlas atlas{kPageSize};
+  Atlas atlas;
   QuadBatcher batcher;
   ViewportFit fit = ViewportFit::For({static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight)});
   std::vector<Affine2> transforms;
@@ -188,7 +187,8 @@ struct UiRenderer::State {
   std::vector<uint32_t> missing;
   std::unordered_set<uint32_t> missingSeen;
 
-  explicit State(const Options& options) : fonts(options.latinFamily, options.fallbackFamily) {
+  explicit State(const Options& options)
+      : fonts(options.latinFamily, options.fallbackFamily), atlas(std::max(64, options.atlasPageSize)) {
     atlas.Add(0, 0, nullptr);  // the first page, so solid fills always have one
     images.push_back({"solid", false, {}, Vec2(1), {}});
     transforms.push_back(fit.DesignToPixel());

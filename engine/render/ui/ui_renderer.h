@@ -179,6 +179,7 @@ class UiRenderer {
   struct Options {
     std::string latinFamily = "Play";
     std::string fallbackFamily = "WenQuanYi Micro Hei";
+    int atlasPageSize = 1024;  // texels a side
   };
   // Throws std::runtime_error when a font is missing or the GL program fails.
   UiRenderer();

@@ -18,18 +18,30 @@ struct Rgba {
   uint8_t r, g, b, a;
 };
 
-class Offscreen {
- public:
-  explicit Offscreen(IVec2 size) : size_(size) {
+// One hidden window and context for the whole test program. It is never torn
+// down: unloading the GL driver mid-run strands its allocations, which the
+// leak checker would then blame on us.
+inline void EnsureGlContext() {
+  static SDL_GLContext context = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    window_ = SDL_CreateWindow("ui test", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window_) throw std::runtime_error(SDL_GetError());
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) throw std::runtime_error(SDL_GetError());
+    SDL_Window* window = SDL_CreateWindow("ui test", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) throw std::runtime_error(SDL_GetError());
+    SDL_GLContext made = SDL_GL_CreateContext(window);
+    if (!made) throw std::runtime_error(SDL_GetError());
+    return made;
+  }();
+  (void)context;
+}
+
+// A framebuffer of a chosen size on that context, bound while it lives.
+class Offscreen {
+ public:
+  explicit Offscreen(IVec2 size) : size_(size) {
+    EnsureGlContext();
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &colour_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_);
@@ -38,12 +50,12 @@ class Offscreen {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
   }
   ~Offscreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteRenderbuffers(1, &colour_);
-    SDL_GL_DeleteContext(context_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  Offscreen(const Offscreen&) = delete;
+  Offscreen& operator=(const Offscreen&) = delete;
   IVec2 Size() const { return size_; }
   void Clear(Color c) {
     glClearColor(c.r, c.g, c.b, c.a);
@@ -75,8 +87,6 @@ class Offscreen {
 
  private:
   IVec2 size_;
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
   unsigned framebuffer_ = 0, colour_ = 0;
   std::vector<Rgba> pixels_;
 };
