@@ -63,6 +63,40 @@ PixelBox BoxOf(const UiVertex (&c)[4]) {
   return box;
 }
 
+// An upright or quarter-turned rectangle: its sides run along the axes.
+bool IsAxisAlignedBox(const UiVertex (&c)[4]) {
+  bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+  bool turned = c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y;
+  return upright || turned;
+}
+
+uint8_t Mix(uint8_t a, uint8_t b, float t) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); }
+
+UiVertex Bilinear(const UiVertex (&c)[4], float s, float t) {
+  auto along = [](const UiVertex& a, const UiVertex& b, float k) {
+    return UiVertex{a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k, a.u + (b.u - a.u) * k, a.v + (b.v - a.v) * k,
+                    Mix(a.r, b.r, k),      Mix(a.g, b.g, k),      Mix(a.b, b.b, k),      Mix(a.a, b.a, k)};
+  };
+  return along(along(c[0], c[1], s), along(c[3], c[2], s), t);
+}
+
+// Cuts a rectangle to the clip on the CPU, texture and colour with it, so it
+// can share a batch with unclipped quads.
+void ClipBox(UiVertex (&c)[4], const ScissorRect& clip) {
+  const UiVertex original[4] = {c[0], c[1], c[2], c[3]};
+  Vec2 origin{original[0].x, original[0].y};
+  Vec2 a{original[1].x - origin.x, original[1].y - origin.y};
+  Vec2 b{original[3].x - origin.x, original[3].y - origin.y};
+  for (UiVertex& v : c) {
+    Vec2 p{std::clamp(v.x, float(clip.x), float(clip.x + clip.width)),
+           std::clamp(v.y, float(clip.y), float(clip.y + clip.height))};
+    float s = glm::dot(p - origin, a) / glm::dot(a, a);
+    float t = glm::dot(p - origin, b) / glm::dot(b, b);
+    v = Bilinear(original, s, t);
+    v.x = p.x, v.y = p.y;
+  }
+}
+
 }  // namespace
 
 QuadBatcher::QuadBatcher() {
@@ -124,13 +158,20 @@ int QuadBatcher::ClipIndex(const ScissorRect& clip) {
 
 void QuadBatcher::SetClip(const ScissorRect& clip) { currentClip_ = ClipIndex(clip); }
 
-void QuadBatcher::Add(uint16_t page, const UiVertex (&corners)[4]) {
+void QuadBatcher::Add(uint16_t page, const UiVertex (&given)[4]) {
+  UiVertex corners[4] = {given[0], given[1], given[2], given[3]};
   PixelBox box = BoxOf(corners);
   const ScissorRect& clip = clips_[currentClip_];
   // Wholly outside the clip: nothing to draw.
   if (box.maxX <= clip.x || box.maxY <= clip.y || box.minX >= clip.x + clip.width || box.minY >= clip.y + clip.height ||
       box.maxX <= box.minX || box.maxY <= box.minY) {
     return;
+  }
+  int clipIndex = currentClip_;
+  if (clipIndex != 0 && IsAxisAlignedBox(corners)) {
+    ClipBox(corners, clip);
+    box = BoxOf(corners);
+    clipIndex = 0;
   }
   auto index = static_cast<uint32_t>(boxes_.size());
   vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
@@ -140,7 +181,7 @@ void QuadBatcher::Add(uint16_t page, const UiVertex (&corners)[4]) {
   Batch* target = nullptr;
   size_t looked = 0;
   for (auto it = batches_.rbegin(); it != batches_.rend() && looked < kMaxLookback; ++it, ++looked) {
-    if (it->page == page && it->clip == currentClip_) {
+    if (it->page == page && it->clip == clipIndex) {
       target = &*it;
       break;
     }
@@ -149,7 +190,7 @@ void QuadBatcher::Add(uint16_t page, const UiVertex (&corners)[4]) {
     if (blocked) break;
   }
   if (!target) {
-    batches_.push_back({page, currentClip_, box, {}});
+    batches_.push_back({page, clipIndex, box, {}});
     target = &batches_.back();
   }
   target->quads.push_back(index);

@@ -1,7 +1,8 @@
 #pragma once
 // Queues quads in draw order and sends them in as few draw calls as that
 // order allows: a quad moves back into an earlier batch of its page and clip
-// when no quad queued in between overlaps it.
+// when no quad queued in between overlaps it. Rectangles along the axes are
+// cut to the clip here; only turned quads need the scissor, and a batch.
 #include <cstdint>
 #include <vector>
 

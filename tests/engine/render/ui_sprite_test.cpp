@@ -128,6 +128,23 @@ TEST_F(UiSprites, AClipRectangleCutsAndNests) {
   EXPECT_EQ(screen->At(200, 100).g, 0);    // red inside both
   EXPECT_EQ(screen->At(525, 925).g, 255);
   EXPECT_THROW(ui->PopClip(), std::logic_error);
+
+  // A turned quad is cut by the scissor; a clipped picture keeps its texture in place.
+  ImageId square = ui->AddSvg("framed square", kFramedSquare);
+  Frame([&] {
+    ui->PushClip({100, 100, 400, 300});
+    ui->PushTransform(ElementTransform{{300, 250}, 45, Vec2{1}, {500, 500}});
+    ui->DrawRect({0, 0, 1000, 1000}, Color::White());
+    ui->PopTransform();
+    ui->PopClip();
+    ui->PushClip({1000, 1000, 200, 400});
+    ui->DrawImage(square, {1000, 1000, 400, 400});
+    ui->PopClip();
+  });
+  EXPECT_EQ(screen->InkBox(128, {0, 0, 400, 400}), glm::ivec4(50, 50, 249, 199));
+  EXPECT_EQ(screen->InkBox(20, {400, 400, kViewport.x - 1, kViewport.y - 1}), glm::ivec4(500, 500, 599, 699));
+  EXPECT_TRUE(Red(screen->At(520, 600)));    // the frame's left side
+  EXPECT_TRUE(Green(screen->At(575, 600)));  // the middle begins a quarter in
 }
 
 TEST_F(UiSprites, BatchesAreAsFewAsTheDrawOrderAllows) {
@@ -149,11 +166,22 @@ TEST_F(UiSprites, BatchesAreAsFewAsTheDrawOrderAllows) {
       {"apart, the later quad moves back", [&] { a(left), b(right), a(farLeft); }, 2, 3},
       {"overlapping, it cannot", [&] { a(left), b(left), a(left); }, 3, 3},
       {"solid fills join any page", [&] { a(left), solid(left), a(right), solid(farLeft); }, 1, 4},
-      {"a clip breaks the batch",
+      {"a clip cuts rectangles on the CPU and keeps the batch",
+       [&] {
+         a(left);
+         ui->PushClip({0, 1000, 200, 200});
+         a(farLeft);
+         ui->PopClip();
+         a(right);
+       },
+       1, 3},
+      {"a turned quad needs the scissor, and a batch of its own",
        [&] {
          a(left);
          ui->PushClip(farLeft);
-         a(farLeft);
+         ui->PushTransform(ElementTransform{farLeft.Center(), 30, Vec2{1}, Vec2{100}});
+         a({0, 0, 200, 200});
+         ui->PopTransform();
          ui->PopClip();
          a(right);
        },
