@@ -1,10 +1,12 @@
 // Draws a sample window of the UI kit offscreen and writes it as a PNG, to
 // judge the look of panels, buttons, icons and both languages' text.
-//   torvane-ui-gallery [out.png] [width height]
+//   torvane-ui-gallery [out.png] [width height [frames]]
+// With a frame count it draws that many frames first and prints the time each took.
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -287,6 +289,7 @@ int main(int argc, char** argv) {
   std::string out = argc > 1 ? argv[1] : "ui_gallery.png";
   engine::IVec2 size{1200, 1920};
   if (argc > 3) size = {std::atoi(argv[2]), std::atoi(argv[3])};
+  int frames = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
@@ -317,15 +320,24 @@ int main(int argc, char** argv) {
     Icons set{ui.LoadImage(icons + "coin.svg"),   ui.LoadImage(icons + "gem.svg"),
               ui.LoadImage(icons + "wrench.svg"), ui.LoadImage(icons + "gear.svg"),
               ui.LoadImage(icons + "skull.svg"),  ui.LoadImage(icons + "lightning.svg")};
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ui.BeginFrame(size);
-    ui.PushSpace(ui.Fit().DesignToPixelYDown());
-    DrawWindow(ui, set);
-    ui.PopTransform();
-    ui.EndFrame();
+    Uint64 start = SDL_GetPerformanceCounter();
+    for (int frame = 0; frame < frames; ++frame) {
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ui.BeginFrame(size);
+      ui.PushSpace(ui.Fit().DesignToPixelYDown());
+      DrawWindow(ui, set);
+      ui.PopTransform();
+      ui.EndFrame();
+      if (frame == 0) start = SDL_GetPerformanceCounter();  // the first frame fills the atlas
+    }
+    glFinish();
     DrawStats stats = ui.Stats();
     std::printf("%d draw calls, %d quads, %d atlas pages\n", stats.drawCalls, stats.quads, stats.atlasPages);
+    if (frames > 1) {
+      double seconds = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+      std::printf("%.2f ms a frame after the first\n", seconds * 1000.0 / (frames - 1));
+    }
 
     std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

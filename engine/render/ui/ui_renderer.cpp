@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -438,7 +439,7 @@ struct UiRenderer::State {
     }
   }
 
-  void Text(const TextLayout& layout, const Rect& rect) {
+  void Text(const TextLayout& layout, const Rect& rect, const GlyphHook& hook) {
     Report(layout);
     if (layout.glyphs.empty()) return;
     Affine2 pixelFromLocal = PixelFromRect(rect);
@@ -474,22 +475,29 @@ struct UiRenderer::State {
           Color color = pass == 0 ? style.outlineColor : glyph.color;
           UvRect uv = UvOf(entry.region);
           Vec2 origin{glyph.origin.x + offsetX, glyph.origin.y + offsetY};
+          // Snapped, the quad is placed straight in pixels; otherwise in the
+          // rectangle's frame, at the size the glyph was rasterised for.
+          Vec2 p0, p1;
           if (snap) {
             Vec2 pen = glm::round(TransformPoint(pixelFromLocal, origin));
-            Vec2 p0{pen.x + entry.left, pen.y + entry.top};
-            Vec2 p1{p0.x + entry.region.width, p0.y - entry.region.height};
-            LocalQuad q{{p0, {p1.x, p0.y}, p1, {p0.x, p1.y}},
-                        {uv.uv0, {uv.uv1.x, uv.uv0.y}, uv.uv1, {uv.uv0.x, uv.uv1.y}},
-                        {color, color, color, color}};
-            Emit(Affine2(1.0f), q, uv.page, false);
-            continue;
+            p0 = {pen.x + entry.left, pen.y + entry.top};
+            p1 = {p0.x + entry.region.width, p0.y - entry.region.height};
+          } else {
+            p0 = origin + Vec2(entry.left, -entry.top) / rasterPerUnit;
+            p1 = p0 + Vec2(entry.region.width, entry.region.height) / rasterPerUnit;
           }
-          Vec2 p0 = origin + Vec2(entry.left, -entry.top) / rasterPerUnit;
-          Vec2 p1 = p0 + Vec2(entry.region.width, entry.region.height) / rasterPerUnit;
           LocalQuad q{{p0, {p1.x, p0.y}, p1, {p0.x, p1.y}},
                       {uv.uv0, {uv.uv1.x, uv.uv0.y}, uv.uv1, {uv.uv0.x, uv.uv1.y}},
                       {color, color, color, color}};
-          Emit(pixelFromLocal, q, uv.page, false);
+          Affine2 toPixels = snap ? Affine2(1.0f) : pixelFromLocal;
+          if (hook) {
+            std::array<Vec2, 4> corners;
+            for (int k = 0; k < 4; ++k) corners[k] = TransformPoint(toPixels, q.p[k]);
+            hook(i, corners, color);
+            for (int k = 0; k < 4; ++k) q.p[k] = corners[k], q.color[k] = color;
+            toPixels = Affine2(1.0f);
+          }
+          Emit(toPixels, q, uv.page, false);
         }
       }
     }
@@ -639,9 +647,11 @@ Vec2 UiRenderer::MeasureText(std::string_view utf8, const TextStyle& style, floa
   measured.shrinkToFit = false;
   return LayoutText(utf8, measured, {wrapWidth, 0}).extent;
 }
-void UiRenderer::DrawText(const TextLayout& layout, const Rect& rect) { state_->Text(layout, rect); }
+void UiRenderer::DrawText(const TextLayout& layout, const Rect& rect, const GlyphHook& hook) {
+  state_->Text(layout, rect, hook);
+}
 void UiRenderer::DrawText(std::string_view utf8, const Rect& rect, const TextStyle& style) {
-  state_->Text(LayoutText(utf8, style, rect.Size()), rect);
+  state_->Text(LayoutText(utf8, style, rect.Size()), rect, nullptr);
 }
 
 const std::vector<uint32_t>& UiRenderer::MissingCodepoints() const { return state_->missing; }

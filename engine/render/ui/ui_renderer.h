@@ -21,7 +21,9 @@
 // codepoint that no font has draws a box and is reported once as a warning.
 // SVG pictures are rasterised at the size drawn (and cached per size); PNG
 // pictures are packed at their own size.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -168,6 +170,12 @@ struct PanelStyle {
   uint8_t corners = kCornerAll;
 };
 
+// Moves or recolours a glyph's quad before it is queued, for labels that
+// animate their letters: corners in viewport pixels, Y up, starting top-left
+// and going clockwise. Called for each drawn glyph of each pass (the outline
+// first), with the glyph's index in the layout.
+using GlyphHook = std::function<void(int glyph, std::array<Vec2, 4>& corners, Color& color)>;
+
 struct DrawStats {
   int drawCalls = 0;
   int quads = 0;
@@ -244,7 +252,7 @@ class UiRenderer {
   TextLayout LayoutText(std::span<const TextRun> runs, const TextStyle& style, Vec2 box = Vec2{0}) const;
   Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float wrapWidth = 0) const;
   // Aligns the laid-out block inside `rect` by the style's alignment.
-  void DrawText(const TextLayout& layout, const Rect& rect);
+  void DrawText(const TextLayout& layout, const Rect& rect, const GlyphHook& hook = nullptr);
   void DrawText(std::string_view utf8, const Rect& rect, const TextStyle& style);
 
   // Codepoints that drew a box so far, in the order first met.

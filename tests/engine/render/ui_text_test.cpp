@@ -247,6 +247,33 @@ TEST_F(UiText, OutlineAndRunColours) {
   EXPECT_EQ(layout.glyphs[9].color, Color::White());
 }
 
+TEST_F(UiText, AHookMovesAndTintsEachGlyph) {
+  TextStyle style;
+  style.size = 80;
+  Rect rect{100, 1000, 1000, 200};
+  Draw("Wave", rect, style);
+  glm::ivec4 still = screen->InkBox();
+  std::vector<int> seen;
+  screen->Clear(Color::Black());
+  ui->BeginFrame(kViewport);
+  ui->DrawText(ui->LayoutText("Wave", style), rect, [&](int glyph, std::array<Vec2, 4>& corners, Color& color) {
+    seen.push_back(glyph);
+    for (Vec2& corner : corners) corner.y += 100;
+    if (glyph == 0) color = Color{1, 0, 0, 1};
+  });
+  ui->EndFrame();
+  screen->Read();
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(screen->InkBox(), still + glm::ivec4(0, 100, 0, 100));
+  // Only the first letter turned red: green is left out of it alone.
+  glm::ivec4 moved = screen->InkBox();
+  int redOnly = 0;
+  for (int y = moved.y; y <= moved.w; ++y) {
+    for (int x = moved.x; x <= moved.z; ++x) redOnly += screen->At(x, y).r > 200 && screen->At(x, y).g < 50;
+  }
+  EXPECT_GT(redOnly, 50);
+}
+
 TEST(UiTextFonts, AMissingFontFamilyIsAnErrorNamingIt) {
   Offscreen screen({64, 64});
   UiRenderer::Options options;
