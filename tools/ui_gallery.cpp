@@ -357,8 +357,8 @@ int main(int argc, char** argv) {
   }
   glDeleteFramebuffers(1, &framebuffer);
   glDeleteRenderbuffers(1, &colour);
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+  // The window and its context stay until the process ends: closing the last
+  // one unloads the GL driver, stranding its own allocations, which the leak
+  // checker would then report.
   return result;
 }
