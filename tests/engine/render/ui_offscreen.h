@@ -21,8 +21,13 @@ struct Rgba {
 // One hidden window and context for the whole test program. It is never torn
 // down: unloading the GL driver mid-run strands its allocations, which the
 // leak checker would then blame on us.
+// Made current again for each use, in case another test's window took over.
 inline void EnsureGlContext() {
-  static SDL_GLContext context = [] {
+  struct Shared {
+    SDL_Window* window;
+    SDL_GLContext context;
+  };
+  static Shared shared = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -32,9 +37,9 @@ inline void EnsureGlContext() {
     if (!window) throw std::runtime_error(SDL_GetError());
     SDL_GLContext made = SDL_GL_CreateContext(window);
     if (!made) throw std::runtime_error(SDL_GetError());
-    return made;
+    return Shared{window, made};
   }();
-  (void)context;
+  if (SDL_GL_MakeCurrent(shared.window, shared.context) != 0) throw std::runtime_error(SDL_GetError());
 }
 
 // A framebuffer of a chosen size on that context, bound while it lives.
