@@ -6,6 +6,8 @@
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
 #include FT_STROKER_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <cctype>
 #include <cstring>
@@ -38,6 +40,9 @@ FontFile FindFont(FcConfig* config, const std::string& family, FontWeight weight
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, weight == FontWeight::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  // Where a family comes both ways, the TrueType files carry the kerning
+  // table that FreeType reads; the OpenType ones keep theirs where it does not look.
+  FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
   FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -63,6 +68,93 @@ FontFile FindFont(FcConfig* config, const std::string& family, FontWeight weight
   return file;
 }
 
+uint32_t ReadU32(const std::vector<uint8_t>& d, size_t at) {
+  return at + 4 > d.size()
+             ? 0
+             : (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) | d[at + 3];
+}
+uint16_t ReadU16(const std::vector<uint8_t>& d, size_t at) {
+  return at + 2 > d.size() ? 0 : static_cast<uint16_t>((d[at] << 8) | d[at + 1]);
+}
+
+// Kerning from the font's table, in font units. FreeType reads only the
+// Windows layout of that table; the Latin font ships the Apple one, whose
+// pairs sit partly in a list and partly in class tables, so both are read here.
+struct KerningTable {
+  std::unordered_map<uint32_t, int> pairs;  // (left << 16 | right)
+  struct Classes {
+    std::vector<uint8_t> subtable;
+    uint16_t leftTable = 0, rightTable = 0;
+  };
+  std::vector<Classes> classes;
+
+  int Lookup(uint32_t left, uint32_t right) const {
+    int value = 0;
+    auto it = pairs.find((left << 16) | right);
+    if (it != pairs.end()) value += it->second;
+    for (const Classes& c : classes) {
+      // Class values are byte offsets: the left one to its row, from the
+      // subtable's start; the right one into that row. Zero means no class.
+      auto classOf = [&](uint16_t table, uint32_t glyph) -> uint32_t {
+        uint16_t first = ReadU16(c.subtable, table), count = ReadU16(c.subtable, table + 2);
+        if (glyph < first || glyph >= uint32_t{first} + count) return 0;
+        return ReadU16(c.subtable, table + 4 + 2 * (glyph - first));
+      };
+      uint32_t row = classOf(c.leftTable, left), column = classOf(c.rightTable, right);
+      if (row == 0) continue;
+      value += static_cast<int16_t>(ReadU16(c.subtable, row + column));
+    }
+    return value;
+  }
+};
+
+KerningTable ReadKerning(FT_Face face) {
+  KerningTable kerning;
+  auto& pairs = kerning.pairs;
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, nullptr, &length) != 0 || length < 8) return kerning;
+  std::vector<uint8_t> table(length);
+  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, table.data(), &length) != 0) return kerning;
+
+  auto readPairs = [&](size_t count, size_t at) {
+    for (size_t i = 0; i < count && at + 6 * i + 6 <= table.size(); ++i) {
+      size_t p = at + 6 * i;
+      uint32_t key = (uint32_t{ReadU16(table, p)} << 16) | ReadU16(table, p + 2);
+      pairs[key] += static_cast<int16_t>(ReadU16(table, p + 4));
+    }
+  };
+  const bool apple = ReadU32(table, 0) == 0x00010000;
+  const uint32_t subtables = apple ? ReadU32(table, 4) : ReadU16(table, 2);
+  size_t at = apple ? 8 : 4;
+  for (uint32_t t = 0; t < subtables && at < table.size(); ++t) {
+    if (apple) {
+      uint32_t size = ReadU32(table, at);
+      uint16_t coverage = ReadU16(table, at + 4);
+      // Horizontal, not cross-stream, not a variation: format 0 lists pairs,
+      // format 2 keeps a grid of classes.
+      bool plain = (coverage & 0xE000) == 0;
+      if (plain && (coverage & 0xFF) == 0) readPairs(ReadU16(table, at + 8), at + 16);
+      if (plain && (coverage & 0xFF) == 2 && at + size <= table.size()) {
+        KerningTable::Classes c;
+        c.subtable.assign(table.begin() + static_cast<long>(at), table.begin() + static_cast<long>(at + size));
+        c.leftTable = ReadU16(c.subtable, 10);
+        c.rightTable = ReadU16(c.subtable, 12);
+        kerning.classes.push_back(std::move(c));
+      }
+      if (size < 8) break;
+      at += size;
+    } else {
+      uint16_t size = ReadU16(table, at + 2);
+      uint16_t coverage = ReadU16(table, at + 4);
+      // Format 0, horizontal, kerning values rather than minimums, not cross-stream.
+      if ((coverage >> 8) == 0 && (coverage & 0x7) == 0x1) readPairs(ReadU16(table, at + 6), at + 14);
+      if (size < 6) break;
+      at += size;
+    }
+  }
+  return kerning;
+}
+
 }  // namespace
 
 struct FontSet::Impl {
@@ -70,6 +162,7 @@ struct FontSet::Impl {
   FT_Face faces[kFontSlots] = {};
   FT_Stroker stroker = nullptr;
   mutable std::unordered_map<uint64_t, float> advances;
+  KerningTable kerning[kFontSlots];
 
   ~Impl() {
     if (stroker) FT_Stroker_Done(stroker);
@@ -83,6 +176,7 @@ struct FontSet::Impl {
     if (FT_New_Face(library, file.path.c_str(), file.index, &faces[slot]) != 0) {
       throw std::runtime_error(fmt::format("font file '{}' could not be opened", file.path));
     }
+    kerning[slot] = ReadKerning(faces[slot]);
   }
   float Ems(uint8_t slot, long fontUnits) const {
     return static_cast<float>(fontUnits) / static_cast<float>(faces[slot]->units_per_EM);
@@ -143,11 +237,8 @@ float FontSet::Advance(uint8_t slot, uint32_t glyphIndex) const {
 }
 
 float FontSet::Kerning(uint8_t slot, uint32_t left, uint32_t right) const {
-  FT_Face face = impl_->faces[slot];
-  if (!FT_HAS_KERNING(face)) return 0;
-  FT_Vector delta{};
-  if (FT_Get_Kerning(face, left, right, FT_KERNING_UNSCALED, &delta) != 0) return 0;
-  return impl_->Ems(slot, delta.x);
+  if (left > 0xFFFF || right > 0xFFFF) return 0;
+  return impl_->Ems(slot, impl_->kerning[slot].Lookup(left, right));
 }
 
 GlyphBitmap FontSet::Rasterise(uint8_t slot, uint32_t glyphIndex, int pixelSize, float outlinePixels, bool embolden) {

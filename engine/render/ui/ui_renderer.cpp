@@ -65,7 +65,8 @@ std::string ShapeSvg(Vec2 size, const std::string& body) {
 // Points of a plate of `size` with the chosen corners cut, clockwise from the
 // top-left, inset by `inset` (to keep a stroke inside).
 std::vector<Vec2> CutCornerPoints(Vec2 size, float cut, uint8_t corners, float inset) {
-  float c = cut - inset * 0.4142f;  // the diagonal moves in by tan(22.5 deg) of the inset
+  float c =
+      cut - inset * 0.5858f;  // the diagonal, moved in by the inset, meets the inset sides 2 - sqrt 2 of it nearer
   float l = inset, t = inset, r = size.x - inset, b = size.y - inset;
   std::vector<Vec2> p;
   if (corners & kCornerTopLeft)

@@ -72,8 +72,8 @@ TEST_F(UiText, KerningAndFontMetricsComeFromTheLatinFont) {
   TextLayout layout = ui->LayoutText("AV", style);
   ASSERT_EQ(layout.glyphs.size(), 2u);
   EXPECT_EQ(layout.glyphs[0].font, 0);
-  // Kerning moves the pair closer than their advances alone, where the font has a table.
-  EXPECT_LE(layout.glyphs[1].origin.x, layout.glyphs[0].advance + 0.001f);
+  // Kerning moves the pair closer than their advances alone.
+  EXPECT_LT(layout.glyphs[1].origin.x, layout.glyphs[0].advance - 1);
   style.weight = FontWeight::Bold;
   EXPECT_EQ(ui->LayoutText("A", style).glyphs[0].font, 1);
 }
