@@ -5,22 +5,25 @@
 // Everything is laid out for a 1200 x 1920 design and scaled to the viewport
 // (fit, keeping aspect, centred). The canvas space is Y up with its origin at
 // the bottom left; widgets may work Y down by pushing DesignToPixelYDown() (or
-// any transform of their own) as the space they draw in. A rectangle is always
-// given by its lowest corner and size in the current space; images and text
-// come out upright whichever way that space points.
+// any transform of their own) as the space they draw in. A rectangle is given
+// by its corner of least x and y and its size in the current space; pictures
+// and text come out upright whichever way that space points.
 //
 // A frame is BeginFrame, any number of draws, EndFrame. Draws are queued and
 // sent at EndFrame in as few draw calls as the draw order allows: a quad joins
-// an earlier batch of the same atlas page and clip when nothing queued between
-// overlaps it. Needs a current OpenGL ES 3.0 context from construction to
-// destruction; EndFrame leaves blending on, depth test and scissor off.
+// an earlier batch of the same atlas page when nothing queued between overlaps
+// it, and rectangles along the axes are clipped without breaking a batch (only
+// a turned quad needs the scissor, and a batch of its own). Needs a current
+// OpenGL ES 3.0 context from construction to destruction; EndFrame leaves
+// blending on, depth test and scissor off.
 //
-// Text is shaped from the Latin font with a per-glyph fallback on the Chinese
-// font, both found through fontconfig; glyphs are rasterised at the pixel size
-// they are drawn at and packed into atlas pages as they are first used. A
-// codepoint that no font has draws a box and is reported once as a warning.
-// SVG pictures are rasterised at the size drawn (and cached per size); PNG
-// pictures are packed at their own size.
+// Text is laid out from the Latin font with a per-glyph fallback on the
+// Chinese font, both found through fontconfig; glyphs are rasterised at the
+// pixel size they are drawn at and packed into atlas pages as they are first
+// used. A codepoint that no font has draws a box and is reported once as a
+// warning. SVG pictures are rasterised at the size drawn (and cached per
+// size); PNG pictures are packed at their own size. Atlas pages are kept for
+// the renderer's life.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -222,8 +225,8 @@ class UiRenderer {
   void PopAlpha();
 
   // --- Pictures ------------------------------------------------------------
-  // ".svg" or ".png"; throws std::runtime_error naming the file. Loading the
-  // same path twice gives the same id.
+  // ".svg" or ".png"; throws std::runtime_error naming the file. A path or
+  // name already loaded gives the id it got the first time.
   ImageId LoadImage(const std::string& path);
   // An SVG document or PNG bytes; `name` is what errors mention.
   ImageId LoadImageFromMemory(const std::string& name, std::span<const uint8_t> bytes);
