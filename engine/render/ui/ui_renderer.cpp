@@ -56,6 +56,10 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+bool LooksLikeSvg(const std::string& name, std::string_view text) {
+  return EndsWith(name, ".svg") || text.find("<svg") != std::string_view::npos;
+}
+
 std::string ShapeSvg(Vec2 size, const std::string& body) {
   return fmt::format(
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}">{2}</svg>)",
@@ -156,6 +160,20 @@ std::string CutCornerPanelSvg(Vec2 size, float cut, float borderWidth, uint8_t c
   }
   return ShapeSvg(size,
                   fmt::format(R"(<path d="{}" fill="#ffffff"/>)", PolygonPath(CutCornerPoints(size, cut, corners, 0))));
+}
+
+std::string CheckPicture(const std::string& name, std::span<const uint8_t> bytes) {
+  std::string text(bytes.begin(), bytes.end());
+  try {
+    if (LooksLikeSvg(name, text)) {
+      RasteriseSvg(name, text, 0, 0);
+    } else {
+      DecodePng(name, bytes);
+    }
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return {};
 }
 
 struct UiRenderer::State {
@@ -272,7 +290,7 @@ struct UiRenderer::State {
     auto found = imagesByName.find(name);
     if (found != imagesByName.end()) return {found->second};
     std::string text(bytes.begin(), bytes.end());
-    if (EndsWith(name, ".svg") || text.find("<svg") != std::string::npos) return FromSvg(name, std::move(text));
+    if (LooksLikeSvg(name, text)) return FromSvg(name, std::move(text));
     RgbaPicture picture = DecodePng(name, bytes);
     Image image{name, false, {}, Vec2(picture.width, picture.height), {}};
     image.region = atlas.Add(picture.width, picture.height, picture.rgba.data());

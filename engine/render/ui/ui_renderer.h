@@ -266,6 +266,10 @@ class UiRenderer {
   std::unique_ptr<State> state_;
 };
 
+// Reads a picture (SVG or PNG) as the renderer would, without a GL context:
+// empty when it draws, else the error naming it. For the asset check.
+std::string CheckPicture(const std::string& name, std::span<const uint8_t> bytes);
+
 // A cut-corner plate as an SVG document of `size` units, white on clear, for
 // tools and tests that want the panel shape itself.
 std::string CutCornerPanelSvg(Vec2 size, float cut, float borderWidth, uint8_t corners, bool borderOnly);

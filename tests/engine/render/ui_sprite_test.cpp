@@ -369,6 +369,13 @@ TEST_F(UiSprites, PicturesLoadFromSvgAndPngOrNameTheirFault) {
   }
   const uint8_t junk[] = {1, 2, 3, 4};
   EXPECT_THROW(ui->LoadImageFromMemory("junk.png", junk), std::runtime_error);
+  // The asset check reads them the same way, with no renderer.
+  std::string sizeless = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>)";
+  EXPECT_NE(CheckPicture("sizeless.svg", std::span(reinterpret_cast<const uint8_t*>(sizeless.data()), sizeless.size()))
+                .find("sizeless.svg"),
+            std::string::npos);
+  EXPECT_EQ(CheckPicture("two texels.png", png), "");
+  EXPECT_NE(CheckPicture("junk.png", junk), "");
   EXPECT_THROW(ui->AddSvg("sizeless.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>"),
                std::runtime_error);
 }
