@@ -6,6 +6,7 @@
 #include "engine/audio/synth.h"
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
+#include "engine/render/ui/ui_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 
@@ -44,6 +45,13 @@ std::vector<FieldError> CheckSound(Application& app, const std::string& path) {
   if (!text) return {{path, 0, "cannot be read"}};
   return {{"", 0, error}};
 }
+std::vector<FieldError> CheckPicture(Application& app, const std::string& path) {
+  auto bytes = app.assets().ReadText(path, true);
+  if (!bytes) return {{path, 0, "cannot be read"}};
+  std::string error = ui::CheckPicture(path, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  if (error.empty()) return {};
+  return {{"", 0, error}};
+}
 }  // namespace
 
 void AssetChecks::AddEngineKinds() {
@@ -52,6 +60,8 @@ void AssetChecks::AddEngineKinds() {
   Add(".model", CheckModel);
   Add(".material", CheckMaterial);
   Add(".sound", CheckSound);
+  Add(".svg", CheckPicture);
+  Add(".png", CheckPicture);
 }
 
 std::vector<FieldError> AssetChecks::CheckAll(Application& app) const {
