@@ -1,0 +1,194 @@
+#include <chrono>
+#include <deque>
+
+#include "data_fixture.h"
+#include "game/data/server_data_manager.h"
+#include "game/data/server_time_manager.h"
+
+namespace data_test {
+namespace {
+
+using std::chrono::system_clock;
+
+constexpr int64_t kHour = 3600;
+constexpr int64_t kDay = 24 * kHour;
+// 2026-12-28 00:00:00 UTC.
+constexpr int64_t kMidnightUtc = 1798416000;
+
+// Answers queued by the test, handed out one a poll.
+class ScriptedSource final : public TimeSource {
+ public:
+  std::shared_ptr<TimeRequest> Get(std::string url) override {
+    urls.push_back(std::move(url));
+    auto request = std::make_shared<TimeRequest>();
+    waiting.push_back(request);
+    return request;
+  }
+  void Poll() override {
+    while (!waiting.empty() && !answers.empty()) {
+      waiting.front()->answer = answers.front();
+      waiting.front()->done = true;
+      waiting.pop_front();
+      answers.pop_front();
+    }
+  }
+  std::deque<TimeAnswer> answers;
+  std::deque<std::shared_ptr<TimeRequest>> waiting;
+  std::vector<std::string> urls;
+};
+
+TimeAnswer Answer(int64_t utc, int64_t offset) {
+  return TimeAnswer{true, "", FormatHttpDate(utc),
+                    "{\"status\":\"success\",\"offset\":" + std::to_string(offset) + "}"};
+}
+
+class TimeTest : public GameDataTest {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    GameDataTest::SetUp();
+    Bind();
+  }
+  // Takes the time manager of the present run and feeds it scripted answers.
+  void Bind() {
+    time = &ServerTimeManager::I();
+    auto owned = std::make_unique<ScriptedSource>();
+    source = owned.get();
+    time->SetTimeSource(std::move(owned));
+    time->deviceClock = [this] { return system_clock::time_point(std::chrono::seconds(deviceNow)); };
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) app->Frame(1.0f / 60);
+  }
+  // Sends `answer` for the next request and lets it land.
+  void Reply(const TimeAnswer& answer) {
+    source->answers.push_back(answer);
+    Frames(2);
+  }
+
+  ServerTimeManager* time = nullptr;
+  ScriptedSource* source = nullptr;
+  int64_t deviceNow = kMidnightUtc + 5 * kHour;
+};
+
+TEST_F(TimeTest, OfflineAnswersFromTheDeviceAndWaitsForDays) {
+  EXPECT_FALSE(time->IsPlayerOnLine());
+  EXPECT_EQ(time->GetCurrentTimeStamp(), deviceNow);
+  EXPECT_FALSE(time->IsBeforeDay(deviceNow - kDay));
+  EXPECT_TRUE(time->IsBeforeDay(0));
+  time->UseLocalTime();
+  EXPECT_TRUE(time->IsBeforeDay(deviceNow - kDay));
+}
+
+TEST_F(TimeTest, DaysTurnAtThePlayersMidnight) {
+  const int64_t offset = 8 * kHour;
+  // Yesterday 23:30 on the player's clock (UTC+8).
+  const int64_t stamp = kMidnightUtc - offset - kHour / 2;
+  struct Case {
+    int64_t now;
+    bool expected;
+  };
+  for (const Case& c : {Case{kMidnightUtc - offset - 60, false}, Case{kMidnightUtc - offset + 60, true}}) {
+    Start();
+    Bind();
+    bool online = false;
+    time->BeginCheckPlayerOnLine([&](bool ok) { online = ok; });
+    Reply(Answer(c.now, offset));
+    ASSERT_TRUE(online);
+    EXPECT_EQ(time->IsBeforeDay(stamp), c.expected) << c.now;
+    EXPECT_FALSE(time->IsBeforeDay(c.now + kHour));  // a stamp in the future
+  }
+  EXPECT_EQ(time->GetDeltaTimeInDay(kMidnightUtc - offset + 6 * kHour), 6.0f * kHour);
+}
+
+TEST_F(TimeTest, OnlyTheFirstAnswerStampsTheLoginAndEachOneRebasesTheClock) {
+  time->InitServerTime();
+  Reply(Answer(kMidnightUtc, 0));
+  auto& player = ServerDataManager::I().MainPlayerData();
+  EXPECT_EQ(player.FirstLoginTimeStamp, kMidnightUtc);
+  Frames(60);  // one second of physics steps
+  EXPECT_NEAR(time->Incrementstamp, 1.0, 0.05);
+  EXPECT_NEAR(time->GetCurrentTimeStamp(), kMidnightUtc + 1, 1);
+
+  time->InitServerTime();
+  Reply(Answer(kMidnightUtc + kHour, 0));
+  EXPECT_EQ(player.FirstLoginTimeStamp, kMidnightUtc);
+  EXPECT_EQ(player.LastLoginTimeStamp, kMidnightUtc);
+  EXPECT_LT(time->Incrementstamp, 0.1);
+  EXPECT_EQ(time->InitTimestamp, kMidnightUtc + kHour);
+  EXPECT_EQ(DataServices::DataServiceFactor::Instance()
+                .GetData<ServerDatas::ServerMainPlayerData>("MainPlayerData")
+                ->FirstLoginTimeStamp,
+            kMidnightUtc);
+}
+
+TEST_F(TimeTest, AFullDayOfStepsKeepsTheSecond) {
+  time->InitServerTime();
+  Reply(Answer(kMidnightUtc, 0));
+  constexpr double kStep = 0.02;
+  for (int i = 0; i < 24 * 3600 * 50; ++i) time->Incrementstamp += kStep;
+  EXPECT_NEAR(time->GetCurrentTimeStamp(), kMidnightUtc + kDay, 1);
+}
+
+TEST_F(TimeTest, BadAnswersFailAndChangeNothing) {
+  const TimeAnswer cases[] = {
+      TimeAnswer{false, "connection refused", "", ""},
+      TimeAnswer{true, "", "", R"({"offset":0})"},
+      TimeAnswer{true, "", "Tue, 32 Dec 2026 10:00:00 GMT", R"({"offset":0})"},
+      TimeAnswer{true, "", FormatHttpDate(kMidnightUtc), "<html>Sign in to the hotel Wi-Fi</html>"},
+      TimeAnswer{true, "", FormatHttpDate(kMidnightUtc), R"({"status":"fail"})"},
+  };
+  for (const TimeAnswer& answer : cases) {
+    SCOPED_TRACE(answer.dateHeader + answer.body);
+    std::optional<bool> result;
+    time->BeginCheckPlayerOnLine([&](bool ok) { result = ok; });
+    Reply(answer);
+    EXPECT_EQ(result, std::optional<bool>(false));
+    EXPECT_FALSE(time->IsPlayerOnLine());
+    EXPECT_EQ(time->InitTimestamp, 0);
+  }
+}
+
+TEST_F(TimeTest, LateAnswerAfterLeavingTheSceneSetsTheClockButCallsNobody) {
+  int calls = 0;
+  time->BeginCheckPlayerOnLine([&](bool) { ++calls; });
+  Frames(1);
+  time->OnLeaveScene();
+  Reply(Answer(kMidnightUtc, 0));
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(time->IsPlayerOnLine());
+  time->BeginCheckPlayerOnLine([&](bool ok) { calls += ok ? 1 : 100; });
+  EXPECT_EQ(calls, 1);  // online: at once
+}
+
+TEST_F(TimeTest, DeviceSourceAnswersAnEmptyHostThroughTheOnlinePath) {
+  time->SetTimeSource(
+      std::make_unique<DeviceTimeSource>([this] { return system_clock::time_point(std::chrono::seconds(deviceNow)); }));
+  EXPECT_EQ(time->timeApi, "http:///json/?fields=status,countryCode,timezone,offset");
+  bool online = false;
+  time->BeginCheckPlayerOnLine([&](bool ok) { online = ok; });
+  Frames(2);
+  EXPECT_TRUE(online);
+  EXPECT_EQ(time->InitTimestamp, deviceNow);
+  EXPECT_EQ(time->utc_offset, 0);
+
+  time->GetNetworkTime(ServerTimeManager::TimeApiFor("127.0.0.1:9"), [&](bool ok) { online = ok; });
+  Frames(2);
+  EXPECT_FALSE(online);
+  EXPECT_TRUE(time->IsPlayerOnLine());  // an earlier answer stands
+}
+
+TEST(TimeText, CountdownsAndDates) {
+  EXPECT_EQ(ServerTimeManager::GetTimeString(59.9f), "00:00:59");
+  EXPECT_EQ(ServerTimeManager::GetTimeString(60), "00:01:00");
+  EXPECT_EQ(ServerTimeManager::GetTimeString(3725), "01:02:05");
+  EXPECT_EQ(ServerTimeManager::GetTimeString(25 * 3600), "25:00:00");
+  EXPECT_EQ(FormatHttpDate(kMidnightUtc + 22 * kHour + 44 * 60 + 18), "Mon, 28 Dec 2026 22:44:18 GMT");
+  EXPECT_EQ(ParseHttpDate("Mon, 28 Dec 2026 22:44:18 GMT"), kMidnightUtc + 22 * kHour + 44 * 60 + 18);
+  EXPECT_FALSE(ParseHttpDate("Mon, 28 Dez 2026 22:44:18 GMT"));
+  EXPECT_FALSE(ParseHttpDate("Mon, 30 Feb 2026 22:44:18 GMT"));
+}
+
+}  // namespace
+}  // namespace data_test
