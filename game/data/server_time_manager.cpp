@@ -5,6 +5,8 @@
 
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/online/online_services.h"
+#include "engine/scene/application.h"
 #include "engine/scene/world.h"
 #include "fmt/format.h"
 #include "game/data/server_data_manager.h"
@@ -22,10 +24,11 @@ struct ParsedAnswer {
 };
 
 // Both the date and the offset, or nothing: a captive portal's page is not an answer.
-std::optional<ParsedAnswer> ParseAnswer(const TimeAnswer& answer, std::string& error) {
-  const auto date = ParseHttpDate(answer.dateHeader);
+std::optional<ParsedAnswer> ParseAnswer(const engine::HttpResponse& answer, std::string& error) {
+  const std::string* header = answer.Header("Date");
+  const auto date = header ? engine::ParseHttpDate(*header) : std::nullopt;
   if (!date) {
-    error = "the answer has no usable Date header: '" + answer.dateHeader + "'";
+    error = "the answer has no usable Date header: '" + (header ? *header : std::string()) + "'";
     return std::nullopt;
   }
   engine::Value body;
@@ -40,10 +43,12 @@ std::optional<ParsedAnswer> ParseAnswer(const TimeAnswer& answer, std::string& e
     error = "the answer has no usable offset";
     return std::nullopt;
   }
-  return ParsedAnswer{*date, seconds};
+  return ParsedAnswer{std::chrono::duration_cast<std::chrono::seconds>(date->time_since_epoch()).count(), seconds};
 }
 
-std::string FormatWallClock(std::chrono::sys_seconds time) { return FormatHttpDate(time.time_since_epoch().count()); }
+std::string FormatWallClock(int64_t seconds) {
+  return engine::FormatHttpDate(std::chrono::system_clock::time_point(std::chrono::seconds(seconds)));
+}
 
 }  // namespace
 
@@ -72,16 +77,17 @@ void ServerTimeManager::OnLeaveScene() {
 }
 
 engine::Routine ServerTimeManager::GetRequestTimeInfo(std::string url, Callback callback, uint64_t sceneSerial) {
-  std::shared_ptr<TimeRequest> request = source_->Get(std::move(url));
+  std::shared_ptr<TimeRequest> request = Source().Get(std::move(url));
   co_await request;
-  HandleAnswer(request->answer, callback, sceneSerial);
+  HandleAnswer(request->response, callback, sceneSerial);
 }
 
-void ServerTimeManager::HandleAnswer(const TimeAnswer& answer, const Callback& callback, uint64_t sceneSerial) {
+void ServerTimeManager::HandleAnswer(const engine::HttpResponse& answer, const Callback& callback,
+                                     uint64_t sceneSerial) {
   const bool callerStillThere = callback && sceneSerial == sceneSerial_;
   std::string error = answer.error;
   std::optional<ParsedAnswer> parsed;
-  if (answer.ok) parsed = ParseAnswer(answer, error);
+  if (answer.Ok()) parsed = ParseAnswer(answer, error);
   if (!parsed) {
     engine::LogError("{}\n{}", error, answer.body);
     if (callerStillThere) callback(false);
@@ -95,9 +101,7 @@ void ServerTimeManager::HandleAnswer(const TimeAnswer& answer, const Callback& c
   if (!IsGetServerTime) GoOnline();
   if (callerStillThere) callback(IsGetServerTime);
   engine::LogInfo("Timestamp：{} UTCTime:{} TimeNow:{} TimeZoneOffset:{}", InitTimestamp,
-                  FormatWallClock(std::chrono::sys_seconds(std::chrono::seconds(InitTimestamp))),
-                  FormatWallClock(std::chrono::sys_seconds(std::chrono::seconds(static_cast<int64_t>(TimeNow)))),
-                  utc_offset);
+                  FormatWallClock(InitTimestamp), FormatWallClock(static_cast<int64_t>(TimeNow)), utc_offset);
 }
 
 void ServerTimeManager::GoOnline() {
@@ -115,7 +119,17 @@ void ServerTimeManager::OnPhysicsStep() {
   TimeNow += step;
 }
 
-void ServerTimeManager::OnFrame() { source_->Poll(); }
+void ServerTimeManager::OnFrame() { Source().Poll(); }
+
+TimeSource& ServerTimeManager::Source() {
+  if (source_) return *source_;
+  // The application's shared client when it has one (it polls that itself).
+  if (auto* online = app().FindService<engine::OnlineServices>())
+    source_ = std::make_unique<HttpTimeSource>(online->Http());
+  else
+    source_ = std::make_unique<HttpTimeSource>();
+  return *source_;
+}
 
 int64_t ServerTimeManager::DeviceNow() const {
   return std::chrono::duration_cast<std::chrono::seconds>(deviceClock().time_since_epoch()).count();

@@ -54,7 +54,7 @@ class ServerTimeManager : public BMonoSingleton<ServerTimeManager> {
   // The scene manager calls this when it leaves a scene.
   void OnLeaveScene();
 
-  // The source of answers (the device's by default) and the device's UTC clock.
+  // The source of answers (HTTP by default) and the device's UTC clock.
   void SetTimeSource(std::unique_ptr<TimeSource> source) { source_ = std::move(source); }
   std::function<std::chrono::system_clock::time_point()> deviceClock = [] { return std::chrono::system_clock::now(); };
 
@@ -63,10 +63,11 @@ class ServerTimeManager : public BMonoSingleton<ServerTimeManager> {
 
  private:
   engine::Routine GetRequestTimeInfo(std::string url, Callback callback, uint64_t sceneSerial);
-  void HandleAnswer(const TimeAnswer& answer, const Callback& callback, uint64_t sceneSerial);
+  void HandleAnswer(const engine::HttpResponse& answer, const Callback& callback, uint64_t sceneSerial);
   void GoOnline();
   int64_t DeviceNow() const;
+  TimeSource& Source();
 
-  std::unique_ptr<TimeSource> source_ = std::make_unique<DeviceTimeSource>();
+  std::unique_ptr<TimeSource> source_;
   uint64_t sceneSerial_ = 0;  // scenes left so far
 };

@@ -1,9 +1,11 @@
 #include <chrono>
 #include <deque>
+#include <thread>
 
 #include "data_fixture.h"
 #include "game/data/server_data_manager.h"
 #include "game/data/server_time_manager.h"
+#include "tests/engine/online/loopback_server.h"
 
 namespace data_test {
 namespace {
@@ -26,20 +28,32 @@ class ScriptedSource final : public TimeSource {
   }
   void Poll() override {
     while (!waiting.empty() && !answers.empty()) {
-      waiting.front()->answer = answers.front();
+      waiting.front()->response = answers.front();
       waiting.front()->done = true;
       waiting.pop_front();
       answers.pop_front();
     }
   }
-  std::deque<TimeAnswer> answers;
+  std::deque<engine::HttpResponse> answers;
   std::deque<std::shared_ptr<TimeRequest>> waiting;
   std::vector<std::string> urls;
 };
 
-TimeAnswer Answer(int64_t utc, int64_t offset) {
-  return TimeAnswer{true, "", FormatHttpDate(utc),
-                    "{\"status\":\"success\",\"offset\":" + std::to_string(offset) + "}"};
+system_clock::time_point At(int64_t unixSeconds) { return system_clock::time_point(std::chrono::seconds(unixSeconds)); }
+
+engine::HttpResponse Response(bool ok, std::string date, std::string body, std::string error = "") {
+  engine::HttpResponse response;
+  response.outcome = ok ? engine::HttpOutcome::Ok : engine::HttpOutcome::Failed;
+  response.status = ok ? 200 : 0;
+  response.error = std::move(error);
+  if (!date.empty()) response.headers.emplace_back("Date", std::move(date));
+  response.body = std::move(body);
+  return response;
+}
+
+engine::HttpResponse Answer(int64_t utc, int64_t offset) {
+  return Response(true, engine::FormatHttpDate(At(utc)),
+                  "{\"status\":\"success\",\"offset\":" + std::to_string(offset) + "}");
 }
 
 class TimeTest : public GameDataTest {
@@ -56,13 +70,13 @@ class TimeTest : public GameDataTest {
     auto owned = std::make_unique<ScriptedSource>();
     source = owned.get();
     time->SetTimeSource(std::move(owned));
-    time->deviceClock = [this] { return system_clock::time_point(std::chrono::seconds(deviceNow)); };
+    time->deviceClock = [this] { return At(deviceNow); };
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) app->Frame(1.0f / 60);
   }
   // Sends `answer` for the next request and lets it land.
-  void Reply(const TimeAnswer& answer) {
+  void Reply(const engine::HttpResponse& answer) {
     source->answers.push_back(answer);
     Frames(2);
   }
@@ -132,15 +146,16 @@ TEST_F(TimeTest, AFullDayOfStepsKeepsTheSecond) {
 }
 
 TEST_F(TimeTest, BadAnswersFailAndChangeNothing) {
-  const TimeAnswer cases[] = {
-      TimeAnswer{false, "connection refused", "", ""},
-      TimeAnswer{true, "", "", R"({"offset":0})"},
-      TimeAnswer{true, "", "Tue, 32 Dec 2026 10:00:00 GMT", R"({"offset":0})"},
-      TimeAnswer{true, "", FormatHttpDate(kMidnightUtc), "<html>Sign in to the hotel Wi-Fi</html>"},
-      TimeAnswer{true, "", FormatHttpDate(kMidnightUtc), R"({"status":"fail"})"},
+  const std::string date = engine::FormatHttpDate(At(kMidnightUtc));
+  const engine::HttpResponse cases[] = {
+      Response(false, "", "", "connection refused"),
+      Response(true, "", R"({"offset":0})"),
+      Response(true, "Tue, 32 Dec 2026 10:00:00 GMT", R"({"offset":0})"),
+      Response(true, date, "<html>Sign in to the hotel Wi-Fi</html>"),
+      Response(true, date, R"({"status":"fail"})"),
   };
-  for (const TimeAnswer& answer : cases) {
-    SCOPED_TRACE(answer.dateHeader + answer.body);
+  for (const engine::HttpResponse& answer : cases) {
+    SCOPED_TRACE(answer.body);
     std::optional<bool> result;
     time->BeginCheckPlayerOnLine([&](bool ok) { result = ok; });
     Reply(answer);
@@ -162,32 +177,51 @@ TEST_F(TimeTest, LateAnswerAfterLeavingTheSceneSetsTheClockButCallsNobody) {
   EXPECT_EQ(calls, 1);  // online: at once
 }
 
-TEST_F(TimeTest, DeviceSourceAnswersAnEmptyHostThroughTheOnlinePath) {
-  time->SetTimeSource(
-      std::make_unique<DeviceTimeSource>([this] { return system_clock::time_point(std::chrono::seconds(deviceNow)); }));
+TEST_F(TimeTest, EmptyHostIsAnsweredByTheDeviceThroughTheOnlinePath) {
+  engine::HttpSettings settings;
+  settings.local_answer = [this](std::string_view) { return engine::DeviceTimeAnswer(At(deviceNow)); };
+  time->SetTimeSource(std::make_unique<HttpTimeSource>(std::move(settings)));
   EXPECT_EQ(time->timeApi, "http:///json/?fields=status,countryCode,timezone,offset");
   bool online = false;
   time->BeginCheckPlayerOnLine([&](bool ok) { online = ok; });
-  Frames(2);
+  Frames(3);
   EXPECT_TRUE(online);
   EXPECT_EQ(time->InitTimestamp, deviceNow);
   EXPECT_EQ(time->utc_offset, 0);
-
-  time->GetNetworkTime(ServerTimeManager::TimeApiFor("127.0.0.1:9"), [&](bool ok) { online = ok; });
-  Frames(2);
-  EXPECT_FALSE(online);
-  EXPECT_TRUE(time->IsPlayerOnLine());  // an earlier answer stands
 }
 
-TEST(TimeText, CountdownsAndDates) {
+TEST_F(TimeTest, RealRequestsToALoopbackServer) {
+  engine::testing::LoopbackServer server;
+  time->SetTimeSource(std::make_unique<HttpTimeSource>());
+  struct Case {
+    std::string url;
+    bool online;
+  };
+  const Case cases[] = {
+      {server.Url("/missing"), false},
+      {ServerTimeManager::TimeApiFor("127.0.0.1:" + std::to_string(engine::testing::LoopbackServer::ClosedPort())),
+       false},
+      {server.Url("/time"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::optional<bool> result;
+    time->GetNetworkTime(c.url, [&](bool ok) { result = ok; });
+    for (int frame = 0; frame < 600 && !result; ++frame) {
+      app->Frame(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(result, std::optional<bool>(c.online));
+  }
+  EXPECT_TRUE(time->IsPlayerOnLine());
+  EXPECT_EQ(time->utc_offset, 28800);
+}
+
+TEST(TimeText, Countdowns) {
   EXPECT_EQ(ServerTimeManager::GetTimeString(59.9f), "00:00:59");
   EXPECT_EQ(ServerTimeManager::GetTimeString(60), "00:01:00");
   EXPECT_EQ(ServerTimeManager::GetTimeString(3725), "01:02:05");
   EXPECT_EQ(ServerTimeManager::GetTimeString(25 * 3600), "25:00:00");
-  EXPECT_EQ(FormatHttpDate(kMidnightUtc + 22 * kHour + 44 * 60 + 18), "Mon, 28 Dec 2026 22:44:18 GMT");
-  EXPECT_EQ(ParseHttpDate("Mon, 28 Dec 2026 22:44:18 GMT"), kMidnightUtc + 22 * kHour + 44 * 60 + 18);
-  EXPECT_FALSE(ParseHttpDate("Mon, 28 Dez 2026 22:44:18 GMT"));
-  EXPECT_FALSE(ParseHttpDate("Mon, 30 Feb 2026 22:44:18 GMT"));
 }
 
 }  // namespace
