@@ -4,8 +4,8 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/base/log.h"
+#include "engine/platform/settings.h"
 #include "engine/scene/application.h"
-#include "game/data/key_value_store.h"
 #include "game/data/tables.h"
 
 namespace {
@@ -71,13 +71,14 @@ void LocalizationManager::LoadConfig() {
   }
 }
 
-void LocalizationManager::InitLanguages(KeyValueStore& settings, std::string_view systemLocale) {
-  if (settings.Has(kLanguageKey)) {
-    SelectLanguage(settings.GetString(kLanguageKey, kDefaultStoredLanguage));
+void LocalizationManager::InitLanguages(engine::Settings& settings, std::string_view systemLocale) {
+  const std::string key(kLanguageKey);
+  if (settings.Has(key)) {
+    SelectLanguage(settings.GetString(key, std::string(kDefaultStoredLanguage)));
     return;
   }
   const std::string language = LanguageNameOfLocale(systemLocale);
-  settings.SetString(kLanguageKey, language);
+  settings.SetString(key, language);
   SelectLanguage(language);
 }
 

@@ -17,7 +17,9 @@
 
 #include "game/core/singleton.h"
 
-class KeyValueStore;
+namespace engine {
+class Settings;
+}
 
 struct LanguageConfig {
   std::string LanguageName;                                // the pack's asset name
@@ -35,8 +37,8 @@ class LocalizationManager : public BSingleton<LocalizationManager> {
   void Init() override;
 
   // Chooses the start language: the stored choice, else the system's language
-  // (a locale such as "zh-CN"), which is then stored.
-  void InitLanguages(KeyValueStore& settings, std::string_view systemLocale);
+  // (a locale such as "zh-CN", as the platform reports it), which is then stored.
+  void InitLanguages(engine::Settings& settings, std::string_view systemLocale);
   // "Chinese" reads as "ChineseSimplified"; a language without a pack gives "English".
   void SelectLanguage(std::string_view language);
   std::string GetValue(std::string_view key) const;

@@ -1,6 +1,5 @@
-#include <set>
-
 #include "data_fixture.h"
+#include "game/data/data_check.h"
 #include "game/data/level_property.h"
 #include "game/data/tables.h"
 
@@ -108,110 +107,41 @@ TEST_F(TablesTest, LevelPropertyMapsPositionsToParts) {
 }
 
 // The shipped content holds together: what one table names, another has.
-TEST_F(TablesTest, ShippedContentIsConsistent) {
-  std::set<std::string> keys;
-  for (const auto& row : DataCache::GetTable<TableLanguage>()) {
-    EXPECT_TRUE(keys.insert(row.TextKey).second) << "text key twice: " << row.TextKey;
-    EXPECT_FALSE(row.English.empty()) << row.TextKey;
-    EXPECT_FALSE(row.ChineseSimplified.empty()) << row.TextKey;
-  }
-  auto text = [&](const std::string& key, const std::string& where) {
-    if (!key.empty()) {
-      EXPECT_TRUE(keys.count(key)) << where << " names the missing text key " << key;
-    }
+TEST_F(TablesTest, ShippedDataFilesPassTheAssetCheck) {
+  std::vector<std::string> files = app->assets().List("table", ".json");
+  for (const std::string& pack : app->assets().List("Vellum/Language")) files.push_back(pack);
+  EXPECT_EQ(files.size(), 55u + 2u);
+  for (const std::string& file : files)
+    for (const engine::FieldError& e : Table::CheckDataFile(*app, file)) ADD_FAILURE() << e.ToString();
+}
+
+TEST_F(TablesTest, AssetCheckFindsBrokenLinks) {
+  struct Case {
+    std::string table;
+    std::string text;
+    std::string expected;
   };
-  auto item = [](uint32_t id) { return DataCache::Get<TableItem>(id) != nullptr; };
-
-  for (const auto& w : DataCache::GetTable<TableWeapon>()) {
-    EXPECT_NE(DataCache::Get<Tablebullet>(w.weaponBulletID), nullptr) << w.ID;
-    EXPECT_NE(DataCache::Get<TableRange>(static_cast<uint32_t>(w.rangeId)), nullptr) << w.ID;
-    if (w.weaponOwner == 1) {
-      EXPECT_NE(w.carHurtCorrectionValue, 0) << w.ID;
-    }
-    text(w.weaponName, "weapon");
+  const Case cases[] = {
+      {"Tablesublevels", R"([{"ID": 1, "TerrainModel": "1;2", "LevelDamageRate": [1], "LevelType": 6}])",
+       "LevelDamageRate has 1 entries for 2 segments"},
+      {"Tablesublevels", R"([{"ID": 1, "TerrainModel": "1", "LevelType": 3}])", "LevelType 3 is not a battle mode"},
+      {"Tablelevels", R"([{"ID": 1, "LevelPatternType": 4, "subLevels": "1001;"}])", "subLevels must be numbers"},
+      {"TableWeapon", R"([{"ID": 1, "weaponBulletID": 20001, "rangeId": 1, "weaponOwner": 1, "weaponName": "Nope"}])",
+       "needs a carHurtCorrectionValue"},
+      {"TableWeapon", R"([{"ID": 1, "weaponBulletID": 20001, "rangeId": 1, "weaponName": "Nope"}])", "text key 'Nope'"},
+      {"Tabletreebranch", R"([{"ID": 1, "LevelLimitRole": "2,0", "LevelLimitWeaponID": [3001]}])",
+       "trial weapon 3001 must be a temporary item"},
+      {"TablePlayerLevel", R"([{"PlayerLevel": 1}, {"PlayerLevel": 3}])", "without gaps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::filesystem::remove_all(folder / "assets");
+    Start(AssetsWith(c.table, c.text));
+    const auto errors = Table::CheckDataFile(*app, "table/" + c.table + ".json");
+    bool found = false;
+    for (const auto& e : errors) found |= e.ToString().find(c.expected) != std::string::npos;
+    EXPECT_TRUE(found) << (errors.empty() ? std::string("no errors") : errors.front().ToString());
   }
-  for (const auto& i : DataCache::GetTable<TableItem>()) {
-    text(i.ItemName, "item");
-    text(i.ItemDest, "item");
-    if (i.ItemType == 3) {
-      EXPECT_NE(DataCache::Get<TableWeapon>(i.CorrelationID), nullptr) << i.ID;
-    }
-    if (i.ItemType == 2) {
-      EXPECT_NE(DataCache::Get<TableEquip>(i.CorrelationID), nullptr) << i.ID;
-    }
-  }
-  for (const auto& level : DataCache::GetTable<Tablelevels>()) {
-    EXPECT_FALSE(level.subLevels.ends_with(";")) << level.ID;
-    Property::LevelProperty property;
-    property.init(level.ID);
-    EXPECT_FALSE(property.subLevelIDs.empty()) << level.ID;
-  }
-  for (const auto& s : DataCache::GetTable<Tablesublevels>()) {
-    const size_t segments = engine::Split(s.TerrainModel, ';').size();
-    if (s.LevelType != 9 && s.LevelType != 8) {
-      EXPECT_EQ(s.LevelDamageRate.size(), segments) << s.ID;
-      EXPECT_EQ(s.LevelHpRate.size(), segments) << s.ID;
-      EXPECT_EQ(s.PlayerExp.size(), segments) << s.ID;
-      EXPECT_EQ(s.IsDropAccessories.size(), segments) << s.ID;
-      EXPECT_EQ(engine::Split(s.CoinCount, ';').size(), segments) << s.ID;
-      for (auto segment : engine::Split(s.TerrainModel, ';'))
-        for (auto alternative : engine::Split(segment, ',')) {
-          int64_t id = 0;
-          EXPECT_TRUE(engine::ParseInt(alternative, id) && DataCache::Get<TableTerrain>(static_cast<uint32_t>(id)))
-              << s.ID;
-        }
-    }
-    EXPECT_TRUE(s.LevelType >= 6 && s.LevelType <= 9) << s.ID;
-    text(s.LevelName, "sub-level");
-  }
-  for (const auto& node : DataCache::GetTable<TableMainLevelNodes>()) {
-    EXPECT_NE(DataCache::Get<Tablesublevels>(node.subLevelID), nullptr) << node.ID;
-    for (uint32_t bonus : node.BonusLevelIDs) EXPECT_NE(DataCache::Get<Tablesublevels>(bonus), nullptr) << node.ID;
-  }
-  for (const auto& trunk : DataCache::GetTable<Tabletreetrunk>())
-    for (uint32_t branch : trunk.BranchID) EXPECT_NE(DataCache::Get<Tabletreebranch>(branch), nullptr) << trunk.ID;
-  bool trialBranch = false;
-  for (const auto& branch : DataCache::GetTable<Tabletreebranch>()) {
-    if (branch.SubLevelID) {
-      EXPECT_NE(DataCache::Get<Tablesublevels>(branch.SubLevelID), nullptr) << branch.ID;
-    }
-    if (branch.PointParam) {
-      EXPECT_NE(DataCache::Get<TableChestPool>(branch.PointParam), nullptr) << branch.ID;
-    }
-    if (branch.LevelLimitRole.empty()) continue;
-    trialBranch = true;
-    // A trial car's items must be temporary, or each entry would add them to the inventory again.
-    for (uint32_t id : branch.LevelLimitWeaponID) {
-      ASSERT_TRUE(item(id)) << branch.ID;
-      EXPECT_TRUE(DataCache::Get<TableItem>(id)->IsTempItem) << id;
-    }
-  }
-  EXPECT_TRUE(trialBranch);
-  for (const auto& car : DataCache::GetTable<TableCar>()) {
-    for (uint32_t skin : car.AppearanceList) EXPECT_NE(DataCache::Get<TableCarAppearance>(skin), nullptr) << car.ID;
-    EXPECT_EQ(car.DamageFilterTime.size(), 4u) << car.ID;
-  }
-  for (const auto& driver : DataCache::GetTable<TableCarDriver>()) {
-    EXPECT_EQ(driver.propertywavevalue.size(), 3u) << driver.ID;
-    EXPECT_NE(DataCache::Get<TablePlayerSkills>(driver.Skills), nullptr) << driver.ID;
-  }
-  for (const auto& level : DataCache::GetTable<TableDriverLevel>())
-    EXPECT_EQ(level.NeedItemIDs.size(), level.NeedItemCounts.size()) << level.Level;
-  for (const auto& sign : DataCache::GetTable<TableCumulativeSignAward>()) EXPECT_TRUE(item(sign.AwardItemID));
-  for (const auto& box : DataCache::GetTable<TableMessageBox>()) {
-    text(box.Title, "message box");
-    text(box.Message, "message box");
-  }
-
-  const auto& levels = DataCache::GetTable<TablePlayerLevel>();
-  for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i].PlayerLevel, static_cast<int>(i) + 1);
-  for (uint32_t id = 100; id <= 106; ++id) EXPECT_NE(DataCache::Get<TableDayRefreshData>(id), nullptr) << id;
-  EXPECT_EQ(engine::Split(DataCache::Get<TableDayRefreshData>(103u)->ExtendedData, ',').size(), 3u);
-  EXPECT_NE(DataCache::GetTableData<TableChestPool>([](const auto& c) { return c.LimitDropMaxCount > 0; }), nullptr);
-  EXPECT_NE(DataCache::GetTableData<TableNonLinearGuideUI>([](const auto& g) { return g.IsEndGuideStep; }), nullptr);
-  EXPECT_EQ(DataCache::GetTableDataList<Tablelevels>([](const auto& l) { return l.LevelPatternType == 1; }).size(), 1u);
-  for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 9u, 10u, 11u, 12u, 13u, 17u, 18u})
-    EXPECT_NE(DataCache::Get<TableConfig>(id), nullptr) << id;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "data_fixture.h"
 #include "engine/base/log.h"
+#include "engine/platform/settings.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "game/data/key_value_store.h"
 #include "game/data/localization_manager.h"
 #include "game/data/localization_text.h"
 
@@ -63,7 +63,8 @@ TEST_F(LocalizationTest, StartLanguageComesFromTheStoreElseTheSystem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    MemoryKeyValueStore settings;
+    std::filesystem::remove(folder / "settings.json");
+    engine::Settings settings((folder / "settings.json").string());
     if (c.stored) settings.SetString("Language", *c.stored);
     std::string handedToUi;
     Texts().SetStringsSource = [&](const LanguageConfig& pack) { handedToUi = pack.LanguageName; };
