@@ -3,6 +3,7 @@
 //   LIT / DISSOLVE       the material kind (neither: unlit)
 //   SHADOW_TAPS n        0 no shadow, 1 one filtered tap, 4 four
 //   FOG_MODE n           0 off, 1 linear, 2 exponential, 3 exponential squared
+//   TRANSPARENT          alpha is coverage, not glow
 // They stay cheap on purpose: the game must hold its frame on a software renderer.
 #include <string_view>
 
@@ -134,10 +135,11 @@ void main() {
   float rim = 1.0 - max(dot(n, viewDir), 0.0);
   color = color * (ambient + uLightColor * (facing * shadow)) + vRim.rgb * (rim * rim * rim * vRim.w);
 #endif
-  color += vEmission.rgb;
+  vec3 glow = vEmission.rgb;
 #ifdef DISSOLVE
-  if (noise < vEmission.w + 0.06 && vEmission.w > 0.0) color += vec3(1.0, 0.45, 0.1) * 2.0;
+  if (noise < vEmission.w + 0.06 && vEmission.w > 0.0) glow += vec3(1.0, 0.45, 0.1) * 2.0;
 #endif
+  color += glow;
 #if FOG_MODE > 0
   float distance = length(uCameraPosition - vWorld);
 #if FOG_MODE == 1
@@ -149,7 +151,12 @@ void main() {
 #endif
   color = mix(uFogColor, color, fog);
 #endif
+#ifdef TRANSPARENT
   outColor = vec4(color, vColor.a);
+#else
+  // Alpha tells the bloom how much this pixel glows (see post_shaders.h).
+  outColor = vec4(color, clamp(max(glow.r, max(glow.g, glow.b)) / GLOW_RANGE, 0.0, 1.0));
+#endif
 }
 )";
 
