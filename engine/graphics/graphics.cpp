@@ -164,6 +164,11 @@ void Graphics::Draw() {
     cameraFinished.Raise();
     return;
   }
+  DrawNow();
+}
+
+void Graphics::DrawNow() {
+  if (!renderer_) return;
   items_.clear();
   items_.reserve(meshRenderers_.size());
   for (MeshRenderer* r : meshRenderers_) {
@@ -187,6 +192,7 @@ void Graphics::Draw() {
   const Environment env = CurrentEnvironment();
   for (CameraView* c : order) renderer_->Render(c->ToCamera(), env, items_);
   cameraFinished.Raise();
+  overlay.Raise();
 }
 
 // ---- mesh renderer -----------------------------------------------------------

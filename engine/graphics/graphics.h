@@ -81,6 +81,11 @@ class Graphics {
 
   size_t RendererCount() const { return meshRenderers_.size(); }
 
+  // Draws every camera now (the draw phase of a frame calls it when drawing is on).
+  void DrawNow();
+  // Raised after the cameras, for what draws over the scene (the UI layers).
+  Event<> overlay;
+
  private:
   friend class MeshRenderer;
   friend class CameraView;
