@@ -92,36 +92,21 @@ struct Platform::State {
     return {x * float(d.x), float(d.y) - y * float(d.y)};
   }
 
-  void Down(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
-    if (pressed.count(finger)) return;
-    Pressed p{FreePointerId(), at};
-    pressed[finger] = p;
-    PlatformEvent e;
-    e.type = EventType::PointerDown;
-    e.pointer = p.id;
-    e.position = at;
-    e.pressPosition = at;
-    out.push_back(e);
-  }
-  void Move(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
+  // A press takes a pointer id; moves and the lift report it with the press position.
+  void Pointer(EventType type, SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
     auto it = pressed.find(finger);
-    if (it == pressed.end()) return;
+    if (type == EventType::PointerDown) {
+      if (it != pressed.end()) return;
+      it = pressed.emplace(finger, Pressed{FreePointerId(), at}).first;
+    } else if (it == pressed.end()) {
+      return;
+    }
     PlatformEvent e;
-    e.type = EventType::PointerMove;
+    e.type = type;
     e.pointer = it->second.id;
     e.position = at;
     e.pressPosition = it->second.press;
-    out.push_back(e);
-  }
-  void Up(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
-    auto it = pressed.find(finger);
-    if (it == pressed.end()) return;
-    PlatformEvent e;
-    e.type = EventType::PointerUp;
-    e.pointer = it->second.id;
-    e.position = at;
-    e.pressPosition = it->second.press;
-    pressed.erase(it);
+    if (type == EventType::PointerUp) pressed.erase(it);
     out.push_back(e);
   }
   void Simple(EventType type, std::vector<PlatformEvent>& out) {
@@ -226,19 +211,25 @@ void Platform::PollEvents(std::vector<PlatformEvent>& out) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-          s.Down(kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
+          s.Pointer(EventType::PointerDown, kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-          s.Up(kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
+          s.Pointer(EventType::PointerUp, kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID)
-          s.Move(kMouseFinger, s.FromWindow(float(ev.motion.x), float(ev.motion.y)), out);
+          s.Pointer(EventType::PointerMove, kMouseFinger, s.FromWindow(float(ev.motion.x), float(ev.motion.y)), out);
         break;
-      case SDL_FINGERDOWN: s.Down(ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out); break;
-      case SDL_FINGERMOTION: s.Move(ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out); break;
-      case SDL_FINGERUP: s.Up(ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out); break;
+      case SDL_FINGERDOWN:
+        s.Pointer(EventType::PointerDown, ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out);
+        break;
+      case SDL_FINGERMOTION:
+        s.Pointer(EventType::PointerMove, ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out);
+        break;
+      case SDL_FINGERUP:
+        s.Pointer(EventType::PointerUp, ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (ev.key.repeat) break;

@@ -106,6 +106,24 @@ bool Outside(const Frustum& frustum, Vec3 center, Vec3 extents) {
   return false;
 }
 
+// A texture of fixed size, filtered linearly and clamped at its edges; a depth texture
+// made for comparison is read as a shadow map.
+GLuint MakeTexture(GLenum format, IVec2 size, bool compareDepth = false) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (compareDepth) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  }
+  return texture;
+}
+
 uint8_t ToByte(float v) { return uint8_t(math::Clamp01(v) * 255.0f + 0.5f); }
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -211,13 +229,7 @@ struct Renderer::State {
   bool EnsureSceneTarget(IVec2 size) {
     if (sceneFramebuffer && sceneSize == size) return true;
     ReleaseSceneTarget();
-    glGenTextures(1, &sceneColor);
-    glBindTexture(GL_TEXTURE_2D, sceneColor);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sceneColor = MakeTexture(GL_RGBA8, size);
     glGenRenderbuffers(1, &sceneDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -239,15 +251,7 @@ struct Renderer::State {
   bool EnsureShadowMap(int size) {
     if (shadowFramebuffer && shadowSize == size) return true;
     ReleaseShadowMap();
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    shadowTexture = MakeTexture(GL_DEPTH_COMPONENT24, IVec2(size), true);
     glGenFramebuffers(1, &shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
@@ -307,7 +311,8 @@ struct Renderer::State {
     // An unlit surface takes no shadow, and needs no lookup.
     int taps = kind == ShaderKind::Unlit ? 0 : shadowTaps;
     defines += fmt::format("#define SHADOW_TAPS {}\n#define FOG_MODE {}\n", taps, int(fog));
-    return gl::BuildProgram(shaders::kSceneVertex, shaders::kSceneFragment, defines, error);
+    std::string vertex = std::string(shaders::kVertexInputs) + std::string(shaders::kSceneVertex);
+    return gl::BuildProgram(vertex, shaders::kSceneFragment, defines, error);
   }
 
   Instance Resolve(const Visible& v) const {
@@ -527,15 +532,9 @@ struct Renderer::State {
     IVec2 size = glm::max(sceneSize / kBloomDownscale, IVec2(1));
     if (bloom.size == size) return true;
     ReleaseBloomTargets();
-    glGenTextures(2, bloom.textures);
     glGenFramebuffers(2, bloom.framebuffers);
     for (int i = 0; i < 2; ++i) {
-      glBindTexture(GL_TEXTURE_2D, bloom.textures[i]);
-      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      bloom.textures[i] = MakeTexture(GL_RGBA8, size);
       glBindFramebuffer(GL_FRAMEBUFFER, bloom.framebuffers[i]);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom.textures[i], 0);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -653,7 +652,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  state->shadowProgram = gl::BuildProgram(shaders::kShadowVertex, shaders::kShadowFragment, "", error);
+  std::string shadowVertex = std::string(shaders::kVertexInputs) + std::string(shaders::kShadowVertex);
+  state->shadowProgram = gl::BuildProgram(shadowVertex, shaders::kShadowFragment, "", error);
   if (!state->shadowProgram) return nullptr;
   state->shadowViewProjection = glGetUniformLocation(state->shadowProgram, "uViewProjection");
   // The common variant is built now, so that a device that cannot run it says so at once.

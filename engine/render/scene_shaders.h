@@ -20,7 +20,8 @@ inline constexpr int kInstanceRim = 9;        // rgb, intensity
 inline constexpr int kInstanceEmission = 10;  // rgb, dissolve
 inline constexpr int kInstanceParams = 11;    // receive shadows, -, -, -
 
-inline constexpr std::string_view kSceneVertex = R"(
+// Both passes read the vertex and the instance from these; the shadow pass uses a few.
+inline constexpr std::string_view kVertexInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -33,7 +34,9 @@ layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iRim;
 layout(location = 10) in vec4 iEmission;
 layout(location = 11) in vec4 iParams;
+)";
 
+inline constexpr std::string_view kSceneVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
@@ -162,11 +165,6 @@ void main() {
 
 // Depth only, for the shadow map.
 inline constexpr std::string_view kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
 uniform mat4 uViewProjection;
 void main() {
   gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
