@@ -122,7 +122,11 @@ Platform::~Platform() = default;
 std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::string* error) {
   const char* driverEnv = std::getenv("SDL_VIDEODRIVER");
   bool offscreen = options.offscreen || (driverEnv && std::strcmp(driverEnv, "offscreen") == 0);
-  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // The choice holds for this window only: a later one in the same process chooses again.
+  if (offscreen)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   // Touches are read as touches; SDL must not also make mouse clicks of them.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -52,8 +52,8 @@ struct RenderStats {
 
 class Renderer {
  public:
-  // Needs a current OpenGL ES 3.0 context (the Platform's). Null with one line in
-  // `error` when the shaders do not build on this device.
+  // Needs a current OpenGL ES 3.0 context (the Platform's), and must go before it does.
+  // Null with one line in `error` when the shaders do not build on this device.
   static std::unique_ptr<Renderer> Create(std::string* error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
