@@ -139,6 +139,28 @@ TEST_F(RenderTest, TransparentSurfacesBlendOverWhatIsBehind) {
   EXPECT_NEAR(c.b, 0.5f, 0.02f);
 }
 
+TEST_F(RenderTest, CamerasDrawIntoTheirOwnRectangles) {
+  renderer->SetQuality(RenderQuality::Low);
+  Camera left = camera, right = camera;
+  left.viewport = {0, 0, 0.5f, 1};
+  left.clearColor = {1, 0, 0, 1};
+  right.viewport = {0.5f, 0, 0.5f, 1};
+  right.clearColor = {0, 0, 1, 1};
+  renderer->BeginFrame(kSize);
+  renderer->Render(left, environment, {});
+  renderer->Render(right, environment, {});
+  EXPECT_EQ(Pixel({10, 120}), Color(1, 0, 0, 1));
+  EXPECT_EQ(Pixel({150, 120}), Color(0, 0, 1, 1)) << "the second camera left the first one's half alone";
+
+  // An overlay that clears only depth draws over what is there.
+  Camera overlay = camera;
+  overlay.clear = ClearMode::DepthOnly;
+  std::vector<DrawItem> items = {Item(box, {0, 0, 0})};
+  renderer->Render(overlay, environment, items);
+  EXPECT_EQ(Pixel({10, 120}), Color(1, 0, 0, 1));
+  EXPECT_NE(Pixel(Vec2(WorldToScreen(overlay, kSize, {0, 0, -0.5f}))), Color(1, 0, 0, 1));
+}
+
 TEST_F(RenderTest, StaleHandlesAreIgnored) {
   MeshHandle extra = renderer->CreateMesh(MakeBoxMesh({1, 1, 1}));
   ASSERT_TRUE(renderer->IsAlive(extra));
