@@ -342,7 +342,7 @@ struct Renderer::State {
       const MeshGpu* mesh = meshes.Get(item.mesh);
       const Material* material = materials.Get(item.material);
       if (!mesh || !material || item.layer < 0 || item.layer >= kLayerCount) return;
-      if (!accept(item, *material)) return;
+      if (!accept(item, *material, block)) return;
       Vec3 center, extents;
       WorldBox(mesh->bounds, item.transform, center, extents);
       if (Outside(frustum, center, extents)) {
@@ -456,9 +456,15 @@ struct Renderer::State {
     Mat4 lightViewProjection = ShadowViewProjection(camera, env, texel);
     normalOffset = texel * kNormalOffsetTexels;
     int culledBefore = stats.culled;
-    Gather(items, FrustumOf(lightViewProjection), Vec3(0), Vec3(0, 0, 1), [&](const DrawItem& item, const Material& m) {
-      return item.castShadows && m.castShadows && !m.IsTransparent() && ((camera.cullingMask >> item.layer) & 1u);
-    });
+    auto casts = [&](const DrawItem& item, const Material& m, const PropertyBlock* block) {
+      if (!item.castShadows || !m.castShadows || m.IsTransparent() || !((camera.cullingMask >> item.layer) & 1u))
+        return false;
+      // What has dissolved away entirely leaves no shadow behind.
+      float dissolve =
+          block && block->Has(BlockProperty::Dissolve) ? block->Get(BlockProperty::Dissolve).x : m.dissolve;
+      return m.shader != ShaderKind::Dissolve || dissolve < 1;
+    };
+    Gather(items, FrustumOf(lightViewProjection), Vec3(0), Vec3(0, 0, 1), casts);
     stats.culled = culledBefore;  // only the camera's culling counts
     MakeBatches(true);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
@@ -790,7 +796,9 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
   CameraMatrices m = ComputeCameraMatrices(camera, s.drawable);
   Vec3 forward = camera.rotation * Vec3(0, 0, 1);
   s.Gather(items, FrustumOf(m.viewProjection), camera.position, forward,
-           [&](const DrawItem& item, const Material&) { return ((camera.cullingMask >> item.layer) & 1u) != 0; });
+           [&](const DrawItem& item, const Material&, const PropertyBlock*) {
+             return ((camera.cullingMask >> item.layer) & 1u) != 0;
+           });
   s.MakeBatches(false);
 
   glm::ivec4 rect = ViewportPixels(camera, s.drawable);
