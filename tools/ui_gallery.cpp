@@ -198,6 +198,22 @@ void DrawWindow(UiRenderer& ui, const Icons& icons) {
   float y = window.y + 180;
   Rect showcase{window.x + 40, y, 300, 300};
   ItemCard(ui, showcase, 3, icons.lightning, "Lv. 12", 0);
+  // A tilted badge: text drawn turned, off the pixel grid.
+  ui.PushTransform(ElementTransform{{showcase.x + showcase.width - 20, showcase.y + 24}, -18, Vec2{1}, {70, 24}});
+  PanelStyle badge;
+  badge.cut = 12;
+  badge.borderWidth = 3;
+  badge.border = Color{1, 1, 1, 0.9f};
+  badge.fillTop = Color{1.0f, 0.25f, 0.45f, 1};
+  badge.fillBottom = Color{0.75f, 0.05f, 0.30f, 1};
+  ui.DrawPanel({0, 0, 140, 48}, badge);
+  TextStyle badgeText;
+  badgeText.size = 32;
+  badgeText.weight = FontWeight::Bold;
+  badgeText.align = HorizontalAlign::Center;
+  badgeText.verticalAlign = VerticalAlign::Middle;
+  ui.DrawText("NEW 新", {0, 0, 140, 48}, badgeText);
+  ui.PopTransform();
   TextStyle name;
   name.size = 56;
   name.weight = FontWeight::Bold;

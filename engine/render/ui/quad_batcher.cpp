@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/base/log.h"
+#include "engine/render/gl_program.h"
 
 namespace engine::ui {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // How many batches a quad may move back over; bounds the cost of a long frame.
 constexpr size_t kMaxLookback = 64;
 
-const char* kVertexShader = R"(#version 300 es
+const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -28,7 +28,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 300 es
+const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
@@ -36,21 +36,6 @@ in vec4 vColor;
 out vec4 outColor;
 void main() { outColor = texture(uTexture, vUv) * vColor; }
 )";
-
-unsigned Compile(GLenum kind, const char* source) {
-  unsigned shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("UI shader failed to compile: ") + log);
-  }
-  return shader;
-}
 
 PixelBox BoxOf(const UiVertex (&c)[4]) {
   PixelBox box{c[0].x, c[0].y, c[0].x, c[0].y};
@@ -100,17 +85,9 @@ void ClipBox(UiVertex (&c)[4], const ScissorRect& clip) {
 }  // namespace
 
 QuadBatcher::QuadBatcher() {
-  unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) throw std::runtime_error("UI shader program failed to link");
+  std::string error;
+  program_ = gl::BuildProgram(kVertexShader, kFragmentShader, "", &error);
+  if (!program_) throw std::runtime_error("UI shader: " + error);
   viewportUniform_ = glGetUniformLocation(program_, "uViewport");
   textureUniform_ = glGetUniformLocation(program_, "uTexture");
 
