@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/base/fields.h"
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
 namespace engine {
@@ -154,30 +155,10 @@ class Decorator : public ParentTask {
 class Composite : public ParentTask {};
 
 namespace detail {
-template <class F>
-struct TaskDescribeOwner;
-template <class X>
-struct TaskDescribeOwner<void (*)(Fields<X>&)> {
-  using type = X;
-};
 template <class T>
 concept HasTaskRoutines = requires(TaskRoutines<T>& r) {
   T::DescribeRoutines(r);
 };
-template <class T>
-const FieldList& TaskFields() {
-  static const FieldList list = [] {
-    FieldList l;
-    Fields<T> f(l);
-    using Owner = typename TaskDescribeOwner<decltype(&T::Describe)>::type;
-    if constexpr (std::is_same_v<Owner, T>)
-      T::Describe(f);
-    else
-      f.template Base<Owner>();
-    return l;
-  }();
-  return list;
-}
 void RegisterTaskClass(const TaskClass* cls);
 }  // namespace detail
 
@@ -187,7 +168,7 @@ const TaskClass& TaskClassOf(std::string_view name = {}) {
   static const TaskClass cls = [name] {
     TaskClass c{std::string(name), std::type_index(typeid(T)), nullptr};
     if constexpr (!std::is_abstract_v<T>) c.create = [] { return std::unique_ptr<Task>(new T()); };
-    c.fields = &detail::TaskFields<T>();
+    c.fields = &detail::ComponentFields<T>();  // built the way a component's list is
     if constexpr (std::is_base_of_v<Composite, T>)
       c.kind = TaskKind::Composite;
     else if constexpr (std::is_base_of_v<Decorator, T>)

@@ -9,19 +9,7 @@
 namespace engine::testing {
 namespace {
 
-class BehaviourTreeTest : public TreeTest {
- protected:
-  void SetUp() override {
-    TreeTest::SetUp();
-    gJournal = &journal_;
-  }
-  void TearDown() override {
-    gJournal = nullptr;
-    TreeTest::TearDown();
-  }
-  Journal Take() { return std::exchange(journal_, {}); }
-  Journal journal_;
-};
+using BehaviourTreeTest = TreeTest;
 
 constexpr const char* kTwoSteps = R"(
 task Sequence

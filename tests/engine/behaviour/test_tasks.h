@@ -12,7 +12,8 @@
 
 namespace engine::testing {
 
-inline std::vector<std::string>* gJournal = nullptr;
+using Journal = std::vector<std::string>;
+inline Journal* gJournal = nullptr;
 inline void Note(const std::string& entry) {
   if (gJournal) gJournal->push_back(entry);
 }

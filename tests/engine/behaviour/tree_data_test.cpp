@@ -11,19 +11,7 @@
 namespace engine::testing {
 namespace {
 
-class TreeDataTest : public TreeTest {
- protected:
-  void SetUp() override {
-    TreeTest::SetUp();
-    gJournal = &journal_;
-  }
-  void TearDown() override {
-    gJournal = nullptr;
-    TreeTest::TearDown();
-  }
-  Journal Take() { return std::exchange(journal_, {}); }
-  Journal journal_;
-};
+using TreeDataTest = TreeTest;
 
 constexpr const char* kDoublers = R"(
 variables
@@ -31,6 +19,7 @@ variables
   Double float
   Ten float
   Target object
+  Patrol objects
 task Sequence
   task Doubler
     in $Speed
@@ -78,6 +67,7 @@ TEST_F(TreeDataTest, TemplatesOverrideVariablesWithTheirOwnObjects) {
     tree trees/test.tree
       Speed 7
       Target Body
+      Patrol Body .
     group 3
     restartWhenComplete true
   child Body
@@ -92,6 +82,10 @@ TEST_F(TreeDataTest, TemplatesOverrideVariablesWithTheirOwnObjects) {
   EXPECT_EQ(tree->GetVariable<float>("Speed"), 7.0f);
   // The copy's own child, not the template's.
   EXPECT_EQ(tree->FindVariable<Ref<GameObject>>("Target")->Get(), enemy->FindChild("Body"));
+  const auto* patrol = tree->FindVariable<std::vector<Ref<GameObject>>>("Patrol");
+  ASSERT_EQ(patrol->size(), 2u);
+  EXPECT_EQ((*patrol)[0].Get(), enemy->FindChild("Body"));
+  EXPECT_EQ((*patrol)[1].Get(), enemy);
   Step();
   EXPECT_EQ(tree->GetVariable<float>("Double"), 14.0f);
 

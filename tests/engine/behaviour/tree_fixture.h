@@ -1,6 +1,6 @@
 #pragma once
 // A whole application in a temporary folder, with tree files written by the test
-// and leaf tasks that write their hooks into one journal.
+// and the journal that the test tasks write their hooks into.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,15 +13,18 @@
 #include "engine/behaviour/tree_manager.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
+#include "tests/engine/behaviour/test_tasks.h"
 
 namespace engine::testing {
 
-using Journal = std::vector<std::string>;
-
 class TreeTest : public ::testing::Test {
  protected:
-  void SetUp() override { MakeApp(7); }
+  void SetUp() override {
+    MakeApp(7);
+    gJournal = &journal_;
+  }
   void TearDown() override {
+    gJournal = nullptr;
     app_.reset();
     std::filesystem::remove_all(root_);
   }
@@ -54,9 +57,11 @@ class TreeTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) app_->Frame(1.0f / 60.0f);
   }
   World& world() { return app_->world(); }
+  Journal Take() { return std::exchange(journal_, {}); }
 
   std::filesystem::path root_;
   std::unique_ptr<Application> app_;
+  Journal journal_;
 };
 
 }  // namespace engine::testing
