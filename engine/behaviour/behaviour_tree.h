@@ -69,7 +69,8 @@ class BehaviourTree : public Component {
   // The root's status: Running while it is active, else its last result.
   TaskStatus status() const;
 
-  // ---- variables, by name from outside (false or null when absent or of another type)
+  // ---- variables, by name from outside (false or null when absent or of another
+  // type; T must be the variable's own type: SetVariable("ViewDistance", 20.0f), not 20)
   bool HasVariable(std::string_view name) const { return FindBox(name) != nullptr; }
   const VariableType* VariableTypeOf(std::string_view name) const;
   template <class T>
