@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/synth.h"
+#include "engine/behaviour/tree_asset.h"
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
 #include "engine/render/ui/ui_renderer.h"
@@ -62,6 +63,7 @@ void AssetChecks::AddEngineKinds() {
   Add(".sound", CheckSound);
   Add(".svg", CheckPicture);
   Add(".png", CheckPicture);
+  Add(".tree", [](Application& app, const std::string& path) { return CheckTreeFile(app.assets(), path); });
 }
 
 std::vector<FieldError> AssetChecks::CheckAll(Application& app) const {

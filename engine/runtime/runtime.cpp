@@ -6,6 +6,7 @@
 #include "engine/animation/tween.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/behaviour/tree_manager.h"
 #include "engine/graphics/graphics.h"
 #include "engine/navigation/nav_components.h"
 #include "engine/platform/platform.h"
@@ -46,6 +47,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->settings_ = &app.AddService<Settings>((options.dataDir / "settings.txt").string());
   runtime->templates_ = &app.AddService<TemplateLibrary>(app);
   app.AddService<Tweens>(app);
+  app.AddService<TreeManager>(app);
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
