@@ -158,6 +158,19 @@ void NavAgent::OnDestroy() {
   agent_ = {};
 }
 
+void NavAgent::SetSpeed(float metresPerSecond) {
+  speed = metresPerSecond;
+  ApplyParams();
+}
+void NavAgent::SetAngularSpeed(float degreesPerSecond) {
+  angularSpeed = degreesPerSecond;
+  ApplyParams();
+}
+void NavAgent::SetUpdatesRotation(bool update) {
+  updateRotation = update;
+  ApplyParams();
+}
+
 void NavAgent::ApplyParams() {
   if (Navigation* n = Service()) n->nav_.SetParams(agent_, ParamsOf(*this));
 }

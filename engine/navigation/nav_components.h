@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/navigation/navigation_world.h"
+#include "engine/navigation/steering.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ class NavSurface : public Component {
   bool seenWalkable_ = true;
 };
 
-class NavAgent : public Component {
+class NavAgent : public Component, public NavigationSteering {
  public:
   static void Describe(Fields<NavAgent>& f);
   float speed = 3.5f;
@@ -87,14 +88,12 @@ class NavAgent : public Component {
   float height = 2;
   bool updateRotation = true;
 
-  // Plans at once: the path status answers in the same tick.
-  bool SetDestination(Vec3 destination);
+  // Plans at once: the path status answers in the same tick (SetDestination below).
   Vec3 destination() const;
   NavPathStatus pathStatus() const;
   bool hasPath() const;
   float remainingDistance() const;
   bool isStopped() const;
-  void SetStopped(bool stopped);
   Vec3 velocity() const;
   bool isOnNavMesh() const;
   bool Warp(Vec3 position);
@@ -104,6 +103,20 @@ class NavAgent : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+  // What behaviour-tree movement tasks steer it by.
+  bool IsSteeringEnabled() const override { return IsActiveAndEnabled(); }
+  bool IsOnMesh() const override { return isOnNavMesh(); }
+  void SetSpeed(float metresPerSecond) override;
+  void SetAngularSpeed(float degreesPerSecond) override;
+  bool UpdatesRotation() const override { return updateRotation; }
+  void SetUpdatesRotation(bool update) override;
+  Vec3 Destination() const override { return destination(); }
+  bool SetDestination(Vec3 point) override;
+  bool IsStopped() const override { return isStopped(); }
+  void SetStopped(bool stopped) override;
+  bool HasPath() const override { return hasPath(); }
+  float RemainingDistance() const override { return remainingDistance(); }
 
  private:
   friend class Navigation;
