@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
 #include "engine/render/ui/ui_renderer.h"
+#include "engine/runtime/key_fingers.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 
@@ -61,6 +62,11 @@ void AssetChecks::AddEngineKinds() {
   Add(".model", CheckModel);
   Add(".material", CheckMaterial);
   Add(".sound", CheckSound);
+  Add(".keymap", [](Application& app, const std::string& path) {
+    std::vector<FieldError> errors;
+    KeyFingers().Load(app.assets(), path, &errors);
+    return errors;
+  });
   Add(".svg", CheckPicture);
   Add(".png", CheckPicture);
   Add(".tree", [](Application& app, const std::string& path) { return CheckTreeFile(app.assets(), path); });

@@ -14,6 +14,7 @@
 #include "engine/platform/settings.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/input.h"
+#include "engine/runtime/key_fingers.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 
@@ -52,6 +53,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
   runtime->input_ = &app.AddService<Input>();
+  runtime->keyFingers_ = &app.AddService<KeyFingers>();
+  runtime->keyFingers_->Load(app.assets());
   NavigationSettings navigation;
   navigation.waitForBuilds = options.stepped;  // a stepped run lands builds on their frame
   app.AddService<Navigation>(app.world(), navigation);
@@ -77,6 +80,7 @@ void Runtime::HandleEvents() {
   if (platform_) platform_->PollEvents(events_);
   events_.insert(events_.end(), injected_.begin(), injected_.end());
   injected_.clear();
+  keyFingers_->Translate(events_, graphics_->targetSize());
   for (const engine::PlatformEvent& e : events_) {
     switch (e.type) {
       case EventType::Quit: Quit(); break;
