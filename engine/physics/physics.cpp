@@ -131,7 +131,7 @@ void Physics::Sync(Collider& c) {
   const int layer = c.gameObject().layer();
   if (layer != c.seenLayer_) {
     c.seenLayer_ = layer;
-    world_->SetLayer(c.handle_, layer);
+    c.Relayer(*world_, layer);
     ++posesPushed_;
   }
 }
@@ -417,6 +417,7 @@ physics::ColliderHandle Collider::Build(physics::PhysicsWorld& world, const phys
 }
 
 void Collider::Reshape(physics::PhysicsWorld& world) { world.SetShape(handle_, Shape()); }
+void Collider::Relayer(physics::PhysicsWorld& world, int layer) { world.SetLayer(handle_, layer); }
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (const GameObject* o = &gameObject(); o;
@@ -606,6 +607,12 @@ physics::ColliderHandle CharacterController::Build(physics::PhysicsWorld& world,
 void CharacterController::Reshape(physics::PhysicsWorld& world) {
   const auto now = world.DescribeController(controller_);
   if (now) world.SetControllerDesc(controller_, Desc(now->pose, now->layer));
+}
+
+// What the controller meets follows its layer, which its own settings hold.
+void CharacterController::Relayer(physics::PhysicsWorld& world, int layer) {
+  const auto now = world.DescribeController(controller_);
+  if (now) world.SetControllerDesc(controller_, Desc(now->pose, layer));
 }
 
 uint8_t CharacterController::Move(Vec3 motion) {

@@ -72,6 +72,7 @@ class Collider : public Component {
   // How the shape enters the physics world and takes a new size; the controller has its own.
   virtual physics::ColliderHandle Build(physics::PhysicsWorld& world, const physics::Pose& pose, int layer);
   virtual void Reshape(physics::PhysicsWorld& world);
+  virtual void Relayer(physics::PhysicsWorld& world, int layer);
 
  protected:
   Vec3 center_{0};
@@ -220,6 +221,7 @@ class CharacterController : public Collider {
  private:
   physics::ColliderHandle Build(physics::PhysicsWorld& world, const physics::Pose& pose, int layer) override;
   void Reshape(physics::PhysicsWorld& world) override;
+  void Relayer(physics::PhysicsWorld& world, int layer) override;
   physics::ControllerDesc Desc(const physics::Pose& pose, int layer) const;
 
   float radius_ = 0.5f;

@@ -298,8 +298,21 @@ TEST_F(PhysicsComponents, CharacterControllerSlidesReportsHitsAndTeleports) {
   EXPECT_NEAR(walker->transform().position().x, -4.5f, 1e-3f);
   EXPECT_NEAR(walker->transform().position().z, -5, 1e-3f);
 
+  // Its object's layer decides what stops it.
+  auto* fence = Make<BoxCollider>("Fence", {-4.5f, 1, -3.5f}, false);
+  fence->SetSize({4, 2, 0.2f});
+  fence->gameObject().SetLayer(6);
+  physics().SetLayersCollide(3, 6, false);
+  walker->gameObject().SetLayer(3);
+  walker->Move({0, 0, 3});
+  EXPECT_NEAR(walker->transform().position().z, -2, 1e-3f);
+  walker->Move({0, 0, -3});
+  walker->gameObject().SetLayer(0);
+  walker->Move({0, 0, 3});
+  EXPECT_LT(walker->transform().position().z, -3.5f);
+
   // A trigger moved onto it meets it; switched off, it moves no more.
-  auto* zone = Make<SphereCollider>("Zone", {-4.5f, 1, -5});
+  auto* zone = Make<SphereCollider>("Zone", walker->transform().position() + Vec3(0, 1, 0));
   zone->SetTrigger(true);
   Take();
   Step();
