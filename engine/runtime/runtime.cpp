@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/graphics/graphics.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/real_clock.h"
 #include "engine/platform/settings.h"
@@ -45,6 +46,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->settings_ = &app.AddService<Settings>((options.dataDir / "settings.txt").string());
   runtime->templates_ = &app.AddService<TemplateLibrary>(app);
   app.AddService<Tweens>(app);
+  app.AddService<Physics>(app);  // the layer names are known before any scene object
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
