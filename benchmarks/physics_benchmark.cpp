@@ -273,11 +273,27 @@ void Scene(benchmark::State& state) {
   state.counters["enters"] = world.enters;
 }
 
+// One target search of a shot, after one shot moved: what each query pays to see this frame's
+// writes, with the parked pool objects present.
+void SceneQuery(benchmark::State& state) {
+  SceneWorld world(state.range(0) != 0);
+  for (int warm = 0; warm < 30; ++warm) world.Step();
+  std::vector<engine::Collider*> found(200);
+  int count = 0, j = 0;
+  for (auto _ : state) {
+    j = (j + 1) % kShots;
+    world.shots[j]->SetPosition(ShotAt(j, world.time));
+    count = world.physics.OverlapSphere(world.shots[j]->position(), 3, 1u << kEnemy, found);
+  }
+  state.counters["found"] = count;
+}
+
 BENCHMARK(BareLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(Engine)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(EngineWithParked)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 // Argument 1 adds the parked pool objects.
 BENCHMARK(Scene)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(SceneQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
 

@@ -51,9 +51,9 @@ Physics::Physics(World& world, AssetCache* assets)
 Physics::~Physics() {
   scene_.RemoveHooks(this);
   // Components that outlive the service let go of it; their handles die with the world.
-  for (Collider* c : live_) {
-    c->physics_ = nullptr;
-    c->handle_ = {};
+  for (const Watch& w : live_) {
+    w.collider->physics_ = nullptr;
+    w.collider->handle_ = {};
   }
   for (Rigidbody* b : bodies_) {
     b->physics_ = nullptr;
@@ -79,11 +79,9 @@ void Physics::Register(Collider& c) {
   Transform& t = c.transform();
   const int layer = c.gameObject().layer();
   c.handle_ = c.Build(*world_, PoseOf(t), layer);
-  c.seenVersion_ = t.version();
-  c.seenLayer_ = layer;
   c.physics_ = this;
   c.liveIndex_ = live_.size();
-  live_.push_back(&c);
+  live_.push_back({&t, &c.gameObject(), &c, t.version(), layer});
   if (bySlot_.size() <= c.handle_.slot) bySlot_.resize(c.handle_.slot + 1, nullptr);
   bySlot_[c.handle_.slot] = &c;
   // A body that waited for a collider on this object takes it.
@@ -107,9 +105,8 @@ void Physics::Unregister(Collider& c) {
   }
   world_->DestroyCollider(c.handle_);
   bySlot_[c.handle_.slot] = nullptr;
-  Collider* last = live_.back();
-  live_[c.liveIndex_] = last;
-  last->liveIndex_ = c.liveIndex_;
+  live_[c.liveIndex_] = live_.back();
+  live_[c.liveIndex_].collider->liveIndex_ = c.liveIndex_;
   live_.pop_back();
   c.handle_ = {};
   c.physics_ = nullptr;
@@ -121,23 +118,26 @@ void Physics::Unregister(Collider& c) {
   }
 }
 
-void Physics::Sync(Collider& c) {
-  const Transform& t = c.transform();
-  if (t.version() != c.seenVersion_) {
-    c.seenVersion_ = t.version();
-    world_->SetPose(c.handle_, PoseOf(t));
+void Physics::SyncAt(size_t index) {
+  Watch& w = live_[index];
+  if (const uint32_t version = w.transform->version(); version != w.version) {
+    w.version = version;
+    world_->SetPose(w.collider->handle_, PoseOf(*w.transform));
     ++posesPushed_;
   }
-  const int layer = c.gameObject().layer();
-  if (layer != c.seenLayer_) {
-    c.seenLayer_ = layer;
-    c.Relayer(*world_, layer);
+  if (const int layer = w.object->layer(); layer != w.layer) {
+    w.layer = layer;
+    w.collider->Relayer(*world_, layer);
     ++posesPushed_;
   }
 }
 
 void Physics::SyncTransforms() {
-  for (Collider* c : live_) Sync(*c);
+  for (size_t i = 0; i < live_.size(); ++i) SyncAt(i);
+}
+
+void Physics::Adopt(Collider& c) {
+  if (c.physics_ == this) live_[c.liveIndex_].version = c.transform().version();
 }
 
 void Physics::AttachBody(Rigidbody& b) {
@@ -195,8 +195,7 @@ void Physics::ReadBackBodies() {
     Transform& t = b->transform();
     if (pose->position == t.position() && pose->rotation == t.rotation()) continue;
     t.SetPositionAndRotation(pose->position, pose->rotation);
-    // What the body wrote need not go back to it.
-    b->collider_->seenVersion_ = t.version();
+    Adopt(*b->collider_);
   }
 }
 
@@ -624,7 +623,7 @@ uint8_t CharacterController::Move(Vec3 motion) {
   velocity_ = p.world().ControllerVelocity(controller_).value_or(Vec3(0));
   const physics::Pose pose = p.world().DescribeController(controller_)->pose;
   transform().SetPosition(pose.position);
-  seenVersion_ = transform().version();
+  p.Adopt(*this);
 
   // Which part of the capsule each hit touched: below the lower cap's centre is ground.
   const Vec3 capsuleCenter = pose.position + pose.rotation * center();

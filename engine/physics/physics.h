@@ -81,9 +81,7 @@ class Collider : public Component {
  private:
   physics::ColliderHandle handle_;
   Physics* physics_ = nullptr;  // the service it is registered with, while on
-  uint32_t seenVersion_ = 0;    // the transform version last brought over
-  int seenLayer_ = 0;
-  size_t liveIndex_ = 0;  // place in the service's list of live colliders
+  size_t liveIndex_ = 0;        // place in the service's list of live colliders
 };
 
 class BoxCollider : public Collider {
@@ -295,7 +293,10 @@ class Physics {
 
   void Register(Collider& collider);
   void Unregister(Collider& collider);
-  void Sync(Collider& collider);
+  void Sync(Collider& collider) { SyncAt(collider.liveIndex_); }
+  void SyncAt(size_t index);
+  // What the collider's own motion wrote into its transform need not go back to it.
+  void Adopt(Collider& collider);
   // Gives the body to the first free collider of its object, or keeps it waiting for one.
   void AttachBody(Rigidbody& body);
   void DetachBody(Rigidbody& body);  // back to waiting
@@ -309,7 +310,15 @@ class Physics {
   World& scene_;
   AssetCache* assets_;
   std::unique_ptr<physics::PhysicsWorld> world_;
-  std::vector<Collider*> live_;                   // on, in no particular order
+  // What the sync compares, side by side so that a scan of objects standing still stays cheap.
+  struct Watch {
+    const Transform* transform;
+    const GameObject* object;
+    Collider* collider;
+    uint32_t version;  // the transform version last brought over
+    int layer;         // the object's layer last brought over
+  };
+  std::vector<Watch> live_;                       // colliders that are on, in no particular order
   std::vector<Collider*> bySlot_;                 // by handle slot
   std::vector<Rigidbody*> bodies_;                // attached to a collider
   std::vector<Rigidbody*> waitingBodies_;         // on, but their object has no free collider
