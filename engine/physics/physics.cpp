@@ -200,6 +200,8 @@ void Physics::ReadBackBodies() {
 }
 
 void Physics::DeliverContacts() {
+  // Objects made since the last frame's starts start before they hear of their first contact.
+  if (!events_.empty()) scene_.RunPendingStarts();
   // Hooks may query, which never steps, so the batch stays put while it is delivered.
   for (const physics::ContactEvent event : events_) {
     if (!world_->IsCurrent(event)) continue;

@@ -160,6 +160,10 @@ class World {
   // only that call ends. Tests and playtests listen to fail.
   Event<const std::string&> callbackFailed;
 
+  // Runs the start hooks that are due now, as the frame does before its frame steps. Physics
+  // calls it before delivering contacts, so that nothing hears of a contact before its start.
+  void RunPendingStarts() { RunStarts(); }
+
   // Destroys every object now (used when the world ends, and by tests).
   void DestroyAll();
 

@@ -42,6 +42,7 @@ ENGINE_REGISTER_COMPONENT(ContactLog, "ContactLog");
 class SelfDestroyer : public Component {
  public:
   static void Describe(Fields<SelfDestroyer>& f) { f.Base<Component>(); }
+  void OnStart() override { Note(gameObject().name() + ".started"); }
   void OnTriggerEnter(Collider&) override {
     world().Destroy(&gameObject());
     Note(gameObject().name() + ".destroyed itself");
@@ -147,15 +148,15 @@ TEST_F(PhysicsComponents, ContactRulesThroughComponents) {
 
 TEST_F(PhysicsComponents, AComponentMayDestroyItsOwnObjectOnContact) {
   Make<BoxCollider>("Wall", {0, 0, 0});
-  auto* bullet = Make<SphereCollider>("Bullet", kAway);
+  // Made between frames right inside the wall: it starts before it hears of the contact.
+  auto* bullet = Make<SphereCollider>("Bullet", {0, 0, 0});
   bullet->SetTrigger(true);
   bullet->gameObject().AddComponent<SelfDestroyer>();
   const Ref<GameObject> object(&bullet->gameObject());
-  Step();
-  bullet->transform().SetPosition({0, 0, 0});
   Step(3);
   // The wall still hears of it; the bullet's later components do too, from the same event.
-  EXPECT_EQ(Take(), (Journal{"Wall.TriggerEnter(Bullet)", "Bullet.TriggerEnter(Wall)", "Bullet.destroyed itself"}));
+  EXPECT_EQ(Take(), (Journal{"Bullet.started", "Wall.TriggerEnter(Bullet)", "Bullet.TriggerEnter(Wall)",
+                             "Bullet.destroyed itself"}));
   EXPECT_FALSE(object);
   EXPECT_EQ(physics().world().Stats().colliders, 1);
 }
