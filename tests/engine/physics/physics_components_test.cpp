@@ -217,7 +217,20 @@ TEST_F(PhysicsComponents, CollidersAndBodiesComeFromTemplates) {
         "    component SphereCollider\n"
         "      radius 2\n"
         "      isTrigger true\n");
+  Write("walker.mould",
+        "object Walker\n"
+        "  component CharacterController\n"
+        "    center 0 1 0\n"
+        "    radius 0.4\n"
+        "    height 1.8\n"
+        "    slopeLimit 30\n");
   auto& library = app_->AddService<TemplateLibrary>(*app_);
+  const auto* walker = library.Instantiate("walker.mould")->GetComponent<CharacterController>();
+  EXPECT_EQ(walker->center(), Vec3(0, 1, 0));
+  EXPECT_EQ(walker->slopeLimit(), 30);
+  EXPECT_FLOAT_EQ(physics().world().Describe(walker->handle())->shape.radius, 0.4f);
+  world().Destroy(&walker->gameObject());
+
   Make<BoxCollider>("Floor", {0, -0.5f, 0})->SetSize({20, 1, 20});
   GameObject* crate = library.Instantiate("crate.mould");
   ASSERT_TRUE(crate);
