@@ -204,7 +204,6 @@ void AddGround(MeshData& scene, const engine::Bounds& b) {
 }
 
 bool Draw(const Options& o, MeshData& scene) {
-  SDL_SetHint(SDL_HINT_VIDEO_EXTERNAL_CONTEXT, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "no display: %s\n", SDL_GetError());
     return false;

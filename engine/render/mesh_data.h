@@ -2,8 +2,9 @@
 // Geometry on the CPU side: what the model builder makes and the renderer uploads.
 // Models are flat-shaded, so every triangle owns its three vertices and the face
 // normal; colours come per vertex from the shared palette, and a renderer's tint
-// multiplies them. A triangle faces the side from which it winds clockwise (the
-// face normal is cross(b - a, c - a)); the back is culled.
+// multiplies them. Triangles wind so that cross(b - a, c - a) points along the
+// normal, out of the solid: in the game's left-handed view, front faces wind
+// clockwise on screen.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/graphics/graphics.h"
+#include "engine/navigation/nav_components.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/real_clock.h"
@@ -51,6 +52,9 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
   runtime->input_ = &app.AddService<Input>();
+  NavigationSettings navigation;
+  navigation.waitForBuilds = options.stepped;  // a stepped run lands builds on their frame
+  app.AddService<Navigation>(app.world(), navigation);
   audio::AudioConfig audioConfig;
   if (options.headless || options.stepped) audioConfig.output = audio::AudioOutput::Silent;
   app.AddService<audio::AudioSystem>(audioConfig);

@@ -160,6 +160,10 @@ class World {
   // only that call ends. Tests and playtests listen to fail.
   Event<const std::string&> callbackFailed;
 
+  // A digest of the world's state (objects, their switches and poses, the clock),
+  // the same for the same run; positions count to a millimetre.
+  uint64_t StateHash() const;
+
   // Runs the start hooks that are due now, as the frame does before its frame steps. Physics
   // calls it before delivering contacts, so that nothing hears of a contact before its start.
   void RunPendingStarts() { RunStarts(); }

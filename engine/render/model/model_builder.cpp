@@ -101,6 +101,7 @@ class Builder {
   Model* model_ = nullptr;
   std::vector<std::pair<std::string, int>> partSource_;  // file and line of each built part
   size_t triangles_ = 0;
+  size_t resolved_ = 0;
 };
 
 const FileSpec* Builder::File(const std::string& path, const std::string& from, int line, std::string_view field) {
@@ -132,6 +133,8 @@ const FileSpec* Builder::File(const std::string& path, const std::string& from, 
 }
 
 bool Builder::Resolve(const PartSpec& in, PartSpec& out) {
+  // Borrowing nests, so a few lines can ask for millions of parts; stop early.
+  if (++resolved_ > kMostParts) return Fail(in.file, in.line, "part", "more than 4096 parts");
   PartSpec result;
   if (!in.use.empty()) {
     // "name" is defined in the same file; "file.model:name" in another, and

@@ -262,7 +262,7 @@ bool Reader::ReadPiece(ShapeKind kind, const Value& node, PieceSpec& piece) {
       if (ok && v.size() % 2) ok = Fail(f.line, f.key, "needs pairs of numbers");
       piece.shape.points.clear();
       for (size_t i = 0; ok && i + 1 < v.size(); i += 2) piece.shape.points.push_back({v[i], v[i + 1]});
-      if (ok && !IsConvexOutline(piece.shape.points)) ok = Fail(f.line, f.key, "outline must be convex");
+      if (ok && !IsSimpleOutline(piece.shape.points)) ok = Fail(f.line, f.key, "outline crosses itself");
     }
     if (!ok) return false;
   }

@@ -1,6 +1,9 @@
 #include "engine/render/model/shapes.h"
 
+#include "engine/render/mesh_data.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -32,7 +35,7 @@ constexpr double kHardEdgeDegrees = 62;         // edges sharper than this get b
 constexpr float kDefaultBevelFraction = 0.15f;  // of the smallest extent
 constexpr float kDefaultBevelLimit = 0.05f;     // metres: big pieces keep a small bevel
 constexpr float kCapsuleRoundFraction = 0.4f;   // of the smallest extent
-constexpr double kChamferRadiusScale = 1.7071;  // 1 / (1 - tan 22.5): a one-step bevel cuts `bevel` into each face
+constexpr float kPlateBevelFraction = 0.4f;     // of a plate's thickness
 constexpr int kRoundSegments = 8;
 constexpr int kCapsuleSteps = 2;
 
@@ -160,80 +163,118 @@ bool Meet(const Plane& a, const Plane& b, const Plane& c, D3& out) {
   return true;
 }
 
-// Rounds the hard edges of a convex solid: shrink it by `radius`, then add a cut
-// for each direction between two neighbouring faces, placed where a ball of
-// that radius rolled over the shrunk solid would reach; `steps` cuts go across
-// each edge. Where three bevelled edges meet, one step closes the corner with a
-// flat triangle through the ends of its three bevels; more steps round it.
-// `frontOnly` bevels only the edges of the first plane (a plate's face).
-// An empty list means the solid is too thin for the radius.
-std::vector<Plane> RoundedPlanes(const std::vector<Plane>& planes, double radius, int steps, bool frontOnly,
-                                 double extent) {
+// Which faces of a solid meet along an edge, and which three meet at a corner.
+struct Adjacency {
+  std::set<std::pair<int, int>> edges;  // plane indices, smaller first
+  std::vector<std::array<int, 3>> corners;
+  std::map<std::pair<int, int>, std::pair<D3, D3>> edgeEnds;
+};
+
+Adjacency FindAdjacency(const Solid& solid, const std::vector<Plane>& planes) {
+  auto onPlanes = [&](const D3& v) {
+    std::vector<int> ids;
+    for (size_t i = 0; i < planes.size(); ++i)
+      if (std::fabs(Dot(planes[i].n, v) - planes[i].d) < kOnPlane * 100) ids.push_back(static_cast<int>(i));
+    return ids;
+  };
+  Adjacency adj;
+  for (const Face& f : solid) {
+    for (size_t k = 0; k < f.verts.size(); ++k) {
+      const D3 &va = f.verts[k], &vb = f.verts[(k + 1) % f.verts.size()];
+      const std::vector<int> a = onPlanes(va);
+      const std::vector<int> b = onPlanes(vb);
+      for (int i : a) {
+        if (i == f.plane || std::find(b.begin(), b.end(), i) == b.end()) continue;
+        const std::pair<int, int> key{std::min(i, f.plane), std::max(i, f.plane)};
+        adj.edges.insert(key);
+        adj.edgeEnds[key] = {va, vb};
+      }
+    }
+  }
+  for (const D3& v : Corners(solid)) {
+    const std::vector<int> ids = onPlanes(v);
+    if (ids.size() == 3) adj.corners.push_back({ids[0], ids[1], ids[2]});
+  }
+  return adj;
+}
+
+// Whether an edge between two planes is sharp enough to bevel.
+struct EdgeRule {
+  const std::vector<Plane>& planes;
+  bool operator()(int i, int j) const {
+    const double hardCos = std::cos(kHardEdgeDegrees * math::kDeg2Rad);
+    return Dot(planes[i].n, planes[j].n) < hardCos;
+  }
+  bool operator()(const std::array<int, 3>& c) const {
+    return (*this)(c[0], c[1]) && (*this)(c[1], c[2]) && (*this)(c[0], c[2]);
+  }
+};
+
+// A flat bevel: each hard edge is cut back `width` into both its faces, however
+// sharp the edge, and where three bevels meet a triangle closes the corner.
+std::vector<Plane> ChamferPlanes(const std::vector<Plane>& planes, double width, double extent) {
+  const Solid sharp = Intersect(planes, extent);
+  if (sharp.size() < 4) return {};
+  const Adjacency adj = FindAdjacency(sharp, planes);
+  const EdgeRule bevelled{planes};
+  std::vector<Plane> out = planes;
+  std::map<std::pair<int, int>, Plane> chamfers;
+  for (const auto& [key, ends] : adj.edgeEnds) {
+    const auto [i, j] = key;
+    if (!bevelled(i, j)) continue;
+    const D3 n = glm::normalize(planes[i].n + planes[j].n);
+    // Across face i, at right angles to the edge and into the face.
+    const D3 along = glm::normalize(ends.second - ends.first);
+    D3 across = glm::normalize(glm::cross(along, planes[i].n));
+    if (Dot(across, planes[j].n) > 0) across = -across;
+    const Plane cut{n, Dot(n, ends.first) - width * std::fabs(Dot(n, across))};
+    chamfers[key] = cut;
+    out.push_back(cut);
+  }
+  for (const std::array<int, 3>& c : adj.corners) {
+    if (!bevelled(c)) continue;
+    const Plane &ab = chamfers[{c[0], c[1]}], &bc = chamfers[{c[1], c[2]}], &ac = chamfers[{c[0], c[2]}];
+    D3 pa, pb, pc;
+    if (!Meet(planes[c[0]], ab, ac, pa) || !Meet(planes[c[1]], ab, bc, pb) || !Meet(planes[c[2]], ac, bc, pc)) continue;
+    if (glm::length(glm::cross(pb - pa, pc - pa)) < 1e-12) continue;
+    const D3 outward = planes[c[0]].n + planes[c[1]].n + planes[c[2]].n;
+    out.push_back(PlaneThrough(pa, pb, pc, pa - outward));
+  }
+  return out;
+}
+
+// A rounded edge: shrink the solid by `radius`, then cut along directions
+// between neighbouring faces (`steps` across each edge, a small fan at each
+// corner), each placed where a ball of that radius rolled over the shrunk
+// solid would reach.
+std::vector<Plane> RoundedPlanes(const std::vector<Plane>& planes, double radius, int steps, double extent) {
   std::vector<Plane> shrunk = planes;
   for (Plane& p : shrunk) p.d -= radius;
   const Solid inner = Intersect(shrunk, extent);
   if (inner.size() < 4) return {};
   const std::vector<D3> corners = Corners(inner);
-  auto onPlanes = [&](const D3& v) {
-    std::vector<int> ids;
-    for (size_t i = 0; i < shrunk.size(); ++i)
-      if (std::fabs(Dot(shrunk[i].n, v) - shrunk[i].d) < kOnPlane * 100) ids.push_back(static_cast<int>(i));
-    return ids;
-  };
-  const double hardCos = std::cos(kHardEdgeDegrees * math::kDeg2Rad);
-  auto bevelled = [&](int i, int j) {
-    return Dot(planes[i].n, planes[j].n) < hardCos && (!frontOnly || i == 0 || j == 0);
-  };
+  const Adjacency adj = FindAdjacency(inner, shrunk);
+  const EdgeRule bevelled{planes};
   auto reach = [&](const D3& n) {
     double r = -1e30;
     for (const D3& v : corners) r = std::max(r, Dot(n, v));
     return r + radius;
   };
-
-  std::set<std::pair<int, int>> edges;
-  for (const Face& f : inner) {
-    for (size_t k = 0; k < f.verts.size(); ++k) {
-      const std::vector<int> a = onPlanes(f.verts[k]);
-      const std::vector<int> b = onPlanes(f.verts[(k + 1) % f.verts.size()]);
-      for (int i : a)
-        if (i != f.plane && std::find(b.begin(), b.end(), i) != b.end())
-          edges.insert({std::min(i, f.plane), std::max(i, f.plane)});
-    }
-  }
-  std::vector<Plane> out = planes;
-  std::map<std::pair<int, int>, Plane> chamfers;
-  for (const auto& [i, j] : edges) {
+  std::vector<D3> directions;
+  for (const auto& [i, j] : adj.edges) {
     if (!bevelled(i, j)) continue;
-    for (int s = 1; s <= steps; ++s) {
-      const D3 n = SlerpUnit(planes[i].n, planes[j].n, s / (steps + 1.0));
-      out.push_back({n, reach(n)});
-    }
-    if (steps == 1) chamfers[{i, j}] = out.back();
+    for (int s = 1; s <= steps; ++s) directions.push_back(SlerpUnit(planes[i].n, planes[j].n, s / (steps + 1.0)));
   }
-  for (const D3& v : corners) {
-    const std::vector<int> ids = onPlanes(v);
-    if (ids.size() != 3 || !bevelled(ids[0], ids[1]) || !bevelled(ids[1], ids[2]) || !bevelled(ids[0], ids[2]))
-      continue;
-    if (steps == 1) {
-      const Plane &ab = chamfers[{ids[0], ids[1]}], &bc = chamfers[{ids[1], ids[2]}], &ac = chamfers[{ids[0], ids[2]}];
-      D3 pa, pb, pc;
-      if (!Meet(planes[ids[0]], ab, ac, pa) || !Meet(planes[ids[1]], ab, bc, pb) || !Meet(planes[ids[2]], ac, bc, pc))
-        continue;
-      const D3 outward = planes[ids[0]].n + planes[ids[1]].n + planes[ids[2]].n;
-      if (glm::length(glm::cross(pb - pa, pc - pa)) < 1e-12) continue;
-      Plane corner = PlaneThrough(pa, pb, pc, pa - outward);
-      out.push_back(corner);
-      continue;
-    }
+  for (const std::array<int, 3>& c : adj.corners) {
+    if (!bevelled(c)) continue;
     const int total = steps + 2;
     for (int a = 1; a < total; ++a)
-      for (int b = 1; a + b < total; ++b) {
-        const int c = total - a - b;
-        const D3 n =
-            glm::normalize(double(a) * planes[ids[0]].n + double(b) * planes[ids[1]].n + double(c) * planes[ids[2]].n);
-        out.push_back({n, reach(n)});
-      }
+      for (int b = 1; a + b < total; ++b)
+        directions.push_back(glm::normalize(double(a) * planes[c[0]].n + double(b) * planes[c[1]].n +
+                                            double(total - a - b) * planes[c[2]].n));
   }
+  std::vector<Plane> out = planes;
+  for (const D3& n : directions) out.push_back({n, reach(n)});
   return out;
 }
 
@@ -306,38 +347,45 @@ std::vector<Plane> RoundPlanes(const D3& h, double top, int segments) {
   return p;
 }
 
-std::vector<Plane> PlatePlanes(const std::vector<Vec2>& points, double halfDepth) {
-  std::vector<Plane> p = {{{0, 0, 1}, halfDepth}, {{0, 0, -1}, halfDepth}};
-  Vec2 centre(0);
-  for (const Vec2& q : points) centre += q / static_cast<float>(points.size());
-  const D3 inside(centre.x, centre.y, 0);
-  for (size_t i = 0; i < points.size(); ++i) {
-    const Vec2 a = points[i], b = points[(i + 1) % points.size()];
-    p.push_back(PlaneThrough(D3(a.x, a.y, -halfDepth), D3(b.x, b.y, -halfDepth), D3(a.x, a.y, halfDepth), inside));
-  }
-  return p;
+Bounds SolidBounds(const Solid& s) {
+  Bounds b{Vec3(s[0].verts[0]), Vec3(s[0].verts[0])};
+  for (const Face& f : s)
+    for (const D3& v : f.verts) b.Encapsulate(Vec3(v));
+  return b;
 }
 
-std::vector<Triangle> BuildConvex(const std::vector<Plane>& planes, double radius, int steps, double extent,
-                                  bool frontOnly = false) {
-  // A bevel too big for a thin piece is halved until it fits, then dropped.
-  for (int attempt = 0; radius > 1e-5 && attempt < 4; ++attempt, radius *= 0.5) {
-    const std::vector<Plane> rounded = RoundedPlanes(planes, radius, steps, frontOnly, extent);
-    if (rounded.empty()) continue;
-    const Solid s = Intersect(rounded, extent);
-    if (s.size() >= 4) return Triangulate(s);
+// A bevel too big for a thin piece would swallow whole faces or pull the
+// outline in; it is halved until every face survives and the extents shrink by
+// no more than the bevel itself (a sharp nose does draw back a little), then
+// dropped.
+std::vector<Triangle> BuildConvex(const std::vector<Plane>& planes, double bevel, int steps, double extent) {
+  const Solid sharp = Intersect(planes, extent);
+  if (sharp.size() < 4) return {};
+  const Bounds full = SolidBounds(sharp);
+  for (int attempt = 0; bevel > 1e-5 && attempt < 5; ++attempt, bevel *= 0.5) {
+    const std::vector<Plane> cut =
+        steps == 1 ? ChamferPlanes(planes, bevel, extent) : RoundedPlanes(planes, bevel, steps, extent);
+    if (cut.empty()) continue;
+    const Solid s = Intersect(cut, extent);
+    const auto kept = std::count_if(s.begin(), s.end(), [&](const Face& f) { return f.plane < int(planes.size()); });
+    if (static_cast<size_t>(kept) != sharp.size()) continue;
+    const Bounds b = SolidBounds(s);
+    const Vec3 shrink = glm::max(b.min - full.min, full.max - b.max);
+    if (std::max({shrink.x, shrink.y, shrink.z}) > bevel * 1.5 + 1e-5) continue;
+    return Triangulate(s);
   }
-  return Triangulate(Intersect(planes, extent));
+  return Triangulate(sharp);
+}
+
+// Adds a triangle wound to face `outward`.
+void AddTriangle(std::vector<Triangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 outward) {
+  if (glm::dot(glm::cross(b - a, c - a), outward) < 0) std::swap(b, c);
+  out.push_back({a, b, c});
 }
 
 void AddQuad(std::vector<Triangle>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
-  Triangle t1{a, b, c}, t2{a, c, d};
-  if (glm::dot(glm::cross(b - a, c - a), outward) < 0) {
-    t1 = {a, c, b};
-    t2 = {a, d, c};
-  }
-  out.push_back(t1);
-  out.push_back(t2);
+  AddTriangle(out, a, b, c, outward);
+  AddTriangle(out, a, c, d, outward);
 }
 
 std::vector<Triangle> BuildSphere(const Vec3& h, int segments) {
@@ -352,11 +400,10 @@ std::vector<Triangle> BuildSphere(const Vec3& h, int segments) {
     for (int s = 0; s < segments; ++s) {
       const Vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
       const Vec3 outward = (a + b + c + d) * 0.25f;
-      if (r > 0) AddQuad(out, a, b, c, a, outward);  // the first and last ring are fans
-      if (r < rings - 1) AddQuad(out, a, c, d, a, outward);
+      // The top and bottom rings meet in a pole, so they are fans of single triangles.
+      if (r > 0) AddTriangle(out, a, b, c, outward);
+      if (r < rings - 1) AddTriangle(out, a, c, d, outward);
     }
-  // The quads above were given as two triangles sharing `a`; drop the empty halves.
-  std::erase_if(out, [](const Triangle& t) { return glm::length(glm::cross(t.b - t.a, t.c - t.a)) < 1e-9f; });
   return out;
 }
 
@@ -378,22 +425,115 @@ std::vector<Triangle> BuildRing(const Vec3& h, float hole, int segments) {
   return out;
 }
 
+float SignedArea(const std::vector<Vec2>& points) {
+  float area = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vec2 a = points[i], b = points[(i + 1) % points.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return area * 0.5f;
+}
+
+float Cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+bool SegmentsTouch(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  const float d1 = Cross2(b - a, c - a), d2 = Cross2(b - a, d - a);
+  const float d3 = Cross2(d - c, a - c), d4 = Cross2(d - c, b - c);
+  return ((d1 > 0) != (d2 > 0) || d1 == 0 || d2 == 0) && ((d3 > 0) != (d4 > 0) || d3 == 0 || d4 == 0) &&
+         std::min(a.x, b.x) <= std::max(c.x, d.x) && std::min(c.x, d.x) <= std::max(a.x, b.x) &&
+         std::min(a.y, b.y) <= std::max(c.y, d.y) && std::min(c.y, d.y) <= std::max(a.y, b.y);
+}
+
+// Cuts a simple counter-clockwise outline into triangles by clipping ears.
+std::vector<std::array<size_t, 3>> ClipEars(const std::vector<Vec2>& points) {
+  std::vector<size_t> left(points.size());
+  for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+  std::vector<std::array<size_t, 3>> out;
+  while (left.size() > 3) {
+    bool clipped = false;
+    for (size_t k = 0; k < left.size() && !clipped; ++k) {
+      const size_t ia = left[(k + left.size() - 1) % left.size()], ib = left[k], ic = left[(k + 1) % left.size()];
+      const Vec2 a = points[ia], b = points[ib], c = points[ic];
+      if (Cross2(b - a, c - b) <= 0) continue;  // a dent, not an ear
+      bool empty = true;
+      for (size_t other : left) {
+        if (other == ia || other == ib || other == ic) continue;
+        const Vec2 p = points[other];
+        if (Cross2(b - a, p - a) >= 0 && Cross2(c - b, p - b) >= 0 && Cross2(a - c, p - c) >= 0) empty = false;
+      }
+      if (!empty) continue;
+      out.push_back({ia, ib, ic});
+      left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+      clipped = true;
+    }
+    if (!clipped) break;  // only rounding leaves no ear; what is left is a sliver
+  }
+  if (left.size() == 3) out.push_back({left[0], left[1], left[2]});
+  return out;
+}
+
+// The outline moved in by `width`, each corner on the meeting of its two moved
+// edges; false when that folds an edge over (the bevel is too wide).
+bool InsetOutline(const std::vector<Vec2>& points, float width, std::vector<Vec2>& out) {
+  const size_t n = points.size();
+  out.resize(n);
+  auto inward = [&](size_t i) {
+    const Vec2 d = math::Normalize(points[(i + 1) % n] - points[i]);
+    return Vec2(-d.y, d.x);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2 n1 = inward((i + n - 1) % n), n2 = inward(i);
+    const float meet = 1 + glm::dot(n1, n2);
+    Vec2 offset = meet < 0.05f ? n2 * width : (n1 + n2) * (width / meet);
+    // A needle-sharp corner would send its mitre far out; keep it near.
+    if (glm::length(offset) > 3 * width) offset = math::Normalize(offset) * (3 * width);
+    out[i] = points[i] + offset;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (glm::dot(out[(i + 1) % n] - out[i], points[(i + 1) % n] - points[i]) <= 0) return false;
+  return IsSimpleOutline(out);
+}
+
+// An outline in X and Y pushed out along Z, its face (+Z) bevelled.
+std::vector<Triangle> BuildPlate(std::vector<Vec2> points, float thickness, float bevel) {
+  if (SignedArea(points) < 0) std::reverse(points.begin(), points.end());
+  const float front = thickness * 0.5f, back = -front;
+  std::vector<Vec2> face;
+  while (bevel > 1e-5f && !InsetOutline(points, bevel, face)) bevel *= 0.5f;
+  if (bevel <= 1e-5f) face = points;
+  const float shoulder = front - bevel;
+  std::vector<Triangle> out;
+  for (const auto& [a, b, c] : ClipEars(face))
+    out.push_back({Vec3(face[a], front), Vec3(face[b], front), Vec3(face[c], front)});
+  for (const auto& [a, b, c] : ClipEars(points))
+    out.push_back({Vec3(points[a], back), Vec3(points[c], back), Vec3(points[b], back)});
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const Vec2 d = math::Normalize(points[j] - points[i]);
+    const Vec3 outward(d.y, -d.x, 0);
+    if (bevel > 1e-5f)
+      AddQuad(out, Vec3(points[i], shoulder), Vec3(points[j], shoulder), Vec3(face[j], front), Vec3(face[i], front),
+              outward + Vec3(0, 0, 1));
+    AddQuad(out, Vec3(points[i], back), Vec3(points[j], back), Vec3(points[j], shoulder), Vec3(points[i], shoulder),
+            outward);
+  }
+  return out;
+}
+
 }  // namespace
 
-bool IsConvexOutline(const std::vector<Vec2>& points) {
+bool IsSimpleOutline(const std::vector<Vec2>& points) {
   const size_t n = points.size();
-  if (n < 3) return false;
-  int sign = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const Vec2 a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
-    if (glm::length(b - a) < 1e-6f) return false;
-    const float z = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-    if (std::fabs(z) < 1e-9f) continue;
-    const int s = z > 0 ? 1 : -1;
-    if (sign != 0 && s != sign) return false;
-    sign = s;
-  }
-  return sign != 0;
+  if (n < 3 || std::fabs(SignedArea(points)) < 1e-8f) return false;
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      if (glm::length(points[i] - points[j]) < 1e-5f) return false;
+      // Neighbouring edges share a corner; any other pair may not touch.
+      if (j == i + 1 || (i == 0 && j == n - 1)) continue;
+      if (SegmentsTouch(points[i], points[(i + 1) % n], points[j], points[(j + 1) % n])) return false;
+    }
+  return true;
 }
 
 std::vector<Triangle> BuildShape(const ShapeParams& params) {
@@ -404,7 +544,7 @@ std::vector<Triangle> BuildShape(const ShapeParams& params) {
   const float minExtent = MinExtent(size);
   const float defaultBevel = std::min(kDefaultBevelLimit, kDefaultBevelFraction * minExtent);
   const float bevel = params.bevel < 0 ? defaultBevel : params.bevel;
-  const double chamfer = std::min(bevel * kChamferRadiusScale, 0.45 * minExtent);
+  const double chamfer = std::min(bevel, 0.45f * minExtent);
   const int segments = params.segments > 0 ? params.segments : kRoundSegments;
 
   switch (params.kind) {
@@ -427,9 +567,9 @@ std::vector<Triangle> BuildShape(const ShapeParams& params) {
     case ShapeKind::Sphere: return BuildSphere(Vec3(half), segments);
     case ShapeKind::Ring: return BuildRing(Vec3(half), math::Clamp(params.hole, 0.05f, 0.95f), segments);
     case ShapeKind::Plate: {
-      if (!IsConvexOutline(params.points)) return {};
-      const double plateBevel = std::min<double>(chamfer, 0.45 * size.z);
-      return BuildConvex(PlatePlanes(params.points, half.z), plateBevel, 1, extent, true);
+      if (!IsSimpleOutline(params.points)) return {};
+      const float plateBevel = params.bevel < 0 ? kPlateBevelFraction * size.z : params.bevel;
+      return BuildPlate(params.points, size.z, std::min(plateBevel, 0.45f * size.z));
     }
   }
   return {};

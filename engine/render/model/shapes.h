@@ -17,7 +17,7 @@ struct ShapeParams {
   int segments = 0;          // around a round shape, or rounding steps of a capsule; 0 takes the default
   float top = -1;            // wedge front height, cone top radius, as a fraction; below 0 takes the default
   float hole = 0.6f;         // ring: inner radius as a fraction of the outer
-  std::vector<Vec2> points;  // plate: a convex outline in X and Y, extruded along Z by size.z
+  std::vector<Vec2> points;  // plate: an outline in X and Y, either way round, extruded along Z by size.z
 };
 
 struct Triangle {
@@ -27,7 +27,8 @@ struct Triangle {
 // Empty when the shape has no volume.
 std::vector<Triangle> BuildShape(const ShapeParams& params);
 
-// True when the outline is convex and wound either way, with no repeated points.
-bool IsConvexOutline(const std::vector<Vec2>& points);
+// True when the outline has three or more corners and no edge crosses or
+// touches another (it may be concave and wound either way).
+bool IsSimpleOutline(const std::vector<Vec2>& points);
 
 }  // namespace engine::model

@@ -32,11 +32,13 @@ float Lowest(const Model& m, const ModelPose* pose, std::string_view part) {
 
 TEST(ModelAssets, TheRobotStandsOnItsFeetAndFoldsOntoItsWheels) {
   const Model robot = LoadAsset("robot.model");
-  for (const char* part : {"hips", "torso", "cockpit", "thigh_r", "shin_r", "foot_r", "thigh_l", "shin_l", "foot_l",
-                           "wheel_front_r", "wheel_front_l", "wheel_rear_r", "wheel_rear_l", "shoulder_r", "shoulder_l"})
+  for (const char* part :
+       {"hips", "torso", "cockpit", "thigh_r", "shin_r", "foot_r", "thigh_l", "shin_l", "foot_l", "wheel_front_r",
+        "wheel_front_l", "wheel_rear_r", "wheel_rear_l", "shoulder_r", "shoulder_l"})
     EXPECT_GE(robot.FindPart(part), 0) << part;
   EXPECT_LE(robot.TriangleCount(), 2600u);
-  for (const char* mount : {"mount_r1", "mount_r2", "mount_l1", "mount_l2"}) EXPECT_TRUE(robot.FindNode(mount)) << mount;
+  for (const char* mount : {"mount_r1", "mount_r2", "mount_l1", "mount_l2"})
+    EXPECT_TRUE(robot.FindNode(mount)) << mount;
 
   const ModelPose* standing = robot.FindPose("robot");
   const ModelPose* car = robot.FindPose("car");

@@ -265,7 +265,7 @@ TEST(ModelBuild, BadFilesNameTheFileLineAndField) {
       {"unknown paint", {{test, "palette palette.model\npart a paint orange mauve\n"}}, test, 2, "paint", "mauve"},
       {"bad colour", {{test, "palette\n  rust 12345G\n"}}, test, 2, "rust", "RRGGBB"},
       {"mirror axis", {{test, "box mirror y\n"}}, test, 1, "mirror", "only across x"},
-      {"concave plate", {{test, "plate points 0 0 2 0 1 0.2 2 2 0 2\n"}}, test, 1, "points", "convex"},
+      {"crossed plate", {{test, "plate points 0 0 1 1 1 0 0 1\n"}}, test, 1, "points", "crosses itself"},
       {"plate without points", {{test, "plate size 0.1\n"}}, test, 1, "points", "needs points"},
       {"missing palette", {{test, "palette colours.model\n"}}, test, 1, "palette", "can't read 'models/colours.model'"},
       {"palette names itself", {{test, "palette test.model\nbox\n"}}, test, 1, "palette", "includes itself"},
@@ -289,10 +289,27 @@ TEST(ModelBuild, BadFilesNameTheFileLineAndField) {
        2,
        "size",
        "above zero"},
+      {"parts doubling without end",
+       {{test,
+         "define a\n  box\ndefine b\n  part x use a\n  part y use a\ndefine c\n  part x use b\n  part y use b\n"
+         "define d\n  part x use c\n  part y use c\ndefine e\n  part x use d\n  part y use d\n"
+         "define f\n  part x use e\n  part y use e\ndefine g\n  part x use f\n  part y use f\n"
+         "define h\n  part x use g\n  part y use g\ndefine i\n  part x use h\n  part y use h\n"
+         "define j\n  part x use i\n  part y use i\ndefine k\n  part x use j\n  part y use j\n"
+         "define l\n  part x use k\n  part y use k\ndefine m\n  part x use l\n  part y use l\n"
+         "part top use m\n"}},
+       test,
+       1,
+       "part",
+       "more than 4096"},
       {"twin parts", {{test, "part a\n  box\npart a\n  box\n"}}, test, 3, "part", "two parts"},
       {"mirror needs a name", {{test, "part arm mirror x\n"}}, test, 1, "mirror", "needs a name"},
       {"pose of nothing", {{test, "part a\npose car\n  b at 0 0 0\n"}}, test, 3, "b", "no such part"},
-      {"ambiguous pose", {{test, "part a\n  part c\npart b\n  part c\npose car\n  c at 0 0 0\n"}}, test, 6, "c",
+      {"ambiguous pose",
+       {{test, "part a\n  part c\npart b\n  part c\npose car\n  c at 0 0 0\n"}},
+       test,
+       6,
+       "c",
        "more than one"},
       {"posed twice", {{test, "part a\npose car\npose car\n"}}, test, 3, "pose", "twice"},
       {"field with a block", {{test, "box\n  size 1\n    at 0 0 0\n"}}, test, 2, "size", "no indented lines"},

@@ -44,6 +44,9 @@ TEST(ModelShapes, TriangleCountsAndClosedOutwardSurfaces) {
   plate.points = {{-0.2f, 0.15f}, {0.2f, 0.15f}, {0.2f, -0.1f}, {0, -0.15f}, {-0.2f, -0.1f}};
   ShapeParams bevelledPlate = plate;
   bevelledPlate.bevel = 0.01f;
+  // An L: two corners dent inwards, so its faces need more than a fan.
+  ShapeParams notched = Shape(ShapeKind::Plate, {0.4f, 0.4f, 0.05f}, 0.01f);
+  notched.points = {{0, 0}, {0.4f, 0}, {0.4f, 0.1f}, {0.1f, 0.1f}, {0.1f, 0.4f}, {0, 0.4f}};
   ShapeParams frustum = Shape(ShapeKind::Cone, {0.4f, 0.4f, 0.4f}, 0, 6);
   frustum.top = 0.5f;
   const ShapeCase cases[] = {
@@ -65,6 +68,7 @@ TEST(ModelShapes, TriangleCountsAndClosedOutwardSurfaces) {
       {"sharp plate", plate, 3 + 3 + 10},
       // only the face's edges are bevelled: 5 more strips
       {"bevelled plate", bevelledPlate, 3 + 3 + 10 + 10},
+      {"notched plate", notched, 4 + 4 + 12 + 12},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,20 +95,41 @@ TEST(ModelShapes, BevelsCutInsideTheSharpShapeAndRoundTheCapsule) {
   EXPECT_LT(glm::length(capsule.openness), 1e-4f);
 }
 
-TEST(ModelShapes, ABevelTooBigForAThinPieceShrinksInsteadOfBreakingIt) {
-  const std::vector<Triangle> thin = BuildShape(Shape(ShapeKind::Wedge, {0.5f, 0.02f, 0.5f}, 0.3f));
-  ASSERT_FALSE(thin.empty());
-  const Solidity s = Measure(thin);
-  EXPECT_LT(glm::length(s.openness), 1e-4f);
-  EXPECT_GT(s.volume, 0.0f);
+TEST(ModelShapes, BevelsKeepTheOutlineOfSharpAndThinPieces) {
+  // A wedge's nose and top edge are sharp: a bevel cuts the same width into
+  // both faces, so they draw back only a little. One too big for a thin piece
+  // shrinks until it fits.
+  struct Case {
+    const char* name;
+    Vec3 size;
+    float bevel;
+  };
+  const Case cases[] = {{"wedge", {0.24f, 0.11f, 0.2f}, 0.02f}, {"thin wedge", {0.5f, 0.02f, 0.5f}, 0.3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Triangle> triangles = BuildShape(Shape(ShapeKind::Wedge, c.size, c.bevel));
+    ASSERT_FALSE(triangles.empty());
+    const Solidity s = Measure(triangles);
+    EXPECT_LT(glm::length(s.openness), 1e-4f);
+    EXPECT_GT(s.volume, 0.0f);
+    EXPECT_NEAR(s.bounds.max.z, c.size.z / 2, 0.03f);
+    EXPECT_NEAR(s.bounds.max.x, c.size.x / 2, 1e-4f);
+    EXPECT_NEAR(s.bounds.max.y, c.size.y / 2, 0.03f);
+    EXPECT_NEAR(s.bounds.min.y, -c.size.y / 2, 1e-4f);  // square edges keep their place
+    EXPECT_NEAR(s.bounds.min.z, -c.size.z / 2, 1e-4f);
+  }
+  EXPECT_GT(BuildShape(Shape(ShapeKind::Wedge, {0.24f, 0.11f, 0.2f}, 0.02f)).size(), 8u);
 }
 
-TEST(ModelShapes, OutlinesMustBeConvex) {
-  EXPECT_TRUE(IsConvexOutline({{0, 0}, {1, 0}, {1, 1}}));
-  EXPECT_TRUE(IsConvexOutline({{0, 0}, {0, 1}, {1, 1}, {1, 0}}));  // either winding
-  EXPECT_FALSE(IsConvexOutline({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}));
-  EXPECT_FALSE(IsConvexOutline({{0, 0}, {0, 0}, {1, 1}}));
-  EXPECT_FALSE(IsConvexOutline({{0, 0}, {1, 1}}));
+TEST(ModelShapes, OutlinesMayDentButNotCross) {
+  EXPECT_TRUE(IsSimpleOutline({{0, 0}, {1, 0}, {1, 1}}));
+  EXPECT_TRUE(IsSimpleOutline({{0, 0}, {0, 1}, {1, 1}, {1, 0}}));  // either winding
+  EXPECT_TRUE(IsSimpleOutline({{0, 0}, {2, 0}, {1, 0.2f}, {2, 2}, {0, 2}}));
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {1, 1}, {1, 0}, {0, 1}}));          // a bow tie
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}}));  // a corner on another edge
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {0, 0}, {1, 1}}));
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {1, 1}, {2, 2}}));
+  EXPECT_FALSE(IsSimpleOutline({{0, 0}, {1, 1}}));
 }
 
 }  // namespace
