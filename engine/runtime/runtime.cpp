@@ -9,6 +9,7 @@
 #include "engine/behaviour/tree_manager.h"
 #include "engine/graphics/graphics.h"
 #include "engine/navigation/nav_components.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/real_clock.h"
 #include "engine/platform/settings.h"
@@ -49,6 +50,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->templates_ = &app.AddService<TemplateLibrary>(app);
   app.AddService<Tweens>(app);
   app.AddService<TreeManager>(app);
+  app.AddService<Physics>(app);  // the layer names are known before any scene object
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
