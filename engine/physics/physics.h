@@ -243,7 +243,7 @@ struct RaycastHit {
 // The physics of one Application: made on first use through app.Service<Physics>().
 class Physics {
  public:
-  static constexpr const char* kLayersAsset = "physics/layers.txt";
+  static constexpr const char* kLayersAsset = "physics/collision.layers";
 
   // Loads the layer names and matrix from kLayersAsset when the assets hold it.
   explicit Physics(Application& app);

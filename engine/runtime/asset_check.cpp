@@ -8,6 +8,8 @@
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
 #include "engine/render/ui/ui_renderer.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
 #include "engine/runtime/key_fingers.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
@@ -54,6 +56,17 @@ std::vector<FieldError> CheckPicture(Application& app, const std::string& path) 
   if (error.empty()) return {};
   return {{"", 0, error}};
 }
+// For loaders that log their errors rather than return them.
+template <class F>
+std::vector<FieldError> LoggedErrors(F&& load) {
+  std::vector<FieldError> errors;
+  const int token = logging::AddListener([&errors](LogType type, std::string_view message) {
+    if (type == LogType::Error) errors.push_back({"", 0, std::string(message)});
+  });
+  load();
+  logging::RemoveListener(token);
+  return errors;
+}
 }  // namespace
 
 void AssetChecks::AddEngineKinds() {
@@ -62,6 +75,9 @@ void AssetChecks::AddEngineKinds() {
   Add(".model", CheckModel);
   Add(".material", CheckMaterial);
   Add(".sound", CheckSound);
+  Add(".layers", [](Application& app, const std::string& path) {
+    return LoggedErrors([&] { app.Service<Physics>().LoadLayers(path); });
+  });
   Add(".keymap", [](Application& app, const std::string& path) {
     std::vector<FieldError> errors;
     KeyFingers().Load(app.assets(), path, &errors);
