@@ -4,12 +4,12 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/synth.h"
+#include "engine/base/log.h"
 #include "engine/behaviour/tree_asset.h"
+#include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
 #include "engine/render/ui/ui_renderer.h"
-#include "engine/base/log.h"
-#include "engine/physics/physics.h"
 #include "engine/runtime/key_fingers.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
@@ -76,7 +76,8 @@ void AssetChecks::AddEngineKinds() {
   Add(".material", CheckMaterial);
   Add(".sound", CheckSound);
   Add(".layers", [](Application& app, const std::string& path) {
-    return LoggedErrors([&] { app.Service<Physics>().LoadLayers(path); });
+    Physics& physics = app.Service<Physics>();  // made first: making it reads the shipped layers once
+    return LoggedErrors([&] { physics.LoadLayers(path); });
   });
   Add(".keymap", [](Application& app, const std::string& path) {
     std::vector<FieldError> errors;
