@@ -41,10 +41,14 @@ std::vector<std::string> TokensOf(const Value& node) {
 enum class TangentMode { Smooth, Linear, Step };
 
 bool ReadTangentMode(std::string_view text, TangentMode& out) {
-  if (text == "smooth") out = TangentMode::Smooth;
-  else if (text == "linear") out = TangentMode::Linear;
-  else if (text == "step") out = TangentMode::Step;
-  else return false;
+  if (text == "smooth")
+    out = TangentMode::Smooth;
+  else if (text == "linear")
+    out = TangentMode::Linear;
+  else if (text == "step")
+    out = TangentMode::Step;
+  else
+    return false;
   return true;
 }
 
@@ -315,8 +319,7 @@ bool ReadCondition(Reader& r, const Value& at, const AnimatorController& c, cons
 }
 
 // to STATE [when COND [and COND]...] [exit T] [blend SECONDS] [offset T] [noself]
-bool ReadTransition(Reader& r, const Value& node, const AnimatorController& c, const LayerDef& layer,
-                    Transition& out) {
+bool ReadTransition(Reader& r, const Value& node, const AnimatorController& c, const LayerDef& layer, Transition& out) {
   const std::vector<std::string> t = TokensOf(node);
   if (t.empty()) {
     r.Error(node, "to", "needs a state");
@@ -336,7 +339,10 @@ bool ReadTransition(Reader& r, const Value& node, const AnimatorController& c, c
       out.conditions.push_back(cond);
       continue;
     }
-    float* number = word == "exit" ? &out.exitTime : word == "blend" ? &out.duration : word == "offset" ? &out.offset : nullptr;
+    float* number = word == "exit"     ? &out.exitTime
+                    : word == "blend"  ? &out.duration
+                    : word == "offset" ? &out.offset
+                                       : nullptr;
     if (number) {
       if (i + 1 >= t.size() || !r.Number(node, "to", t[i + 1], *number) || *number < 0) {
         if (r.ok) r.Error(node, "to", word + " needs a number, 0 or more");
@@ -370,10 +376,14 @@ bool ReadParameter(Reader& r, const Value& node, AnimatorController& c) {
   ParameterDef p;
   p.name = t[0];
   p.id = Animator::ParameterId(p.name);
-  if (t[1] == "float") p.type = ParameterType::Float;
-  else if (t[1] == "int") p.type = ParameterType::Int;
-  else if (t[1] == "bool") p.type = ParameterType::Bool;
-  else if (t[1] == "trigger") p.type = ParameterType::Trigger;
+  if (t[1] == "float")
+    p.type = ParameterType::Float;
+  else if (t[1] == "int")
+    p.type = ParameterType::Int;
+  else if (t[1] == "bool")
+    p.type = ParameterType::Bool;
+  else if (t[1] == "trigger")
+    p.type = ParameterType::Trigger;
   else {
     r.Error(node, "parameter", "unknown type '" + t[1] + "'");
     return false;
@@ -410,7 +420,8 @@ int FloatParameter(Reader& r, const Value& at, std::string_view field, const Ani
   return i;
 }
 
-int ClipIndex(Reader& r, const Value& at, std::string_view field, const AnimatorController& c, const std::string& name) {
+int ClipIndex(Reader& r, const Value& at, std::string_view field, const AnimatorController& c,
+              const std::string& name) {
   const int i = c.FindClip(name);
   if (i < 0) r.Error(at, field, "no clip '" + name + "' in the clip files");
   return i;
@@ -444,7 +455,8 @@ bool ReadState(Reader& r, const Value& node, AnimatorController& c, LayerDef& la
           }
           BlendMotion bm;
           if ((bm.clip = ClipIndex(r, motion, mkey, c, m[0])) < 0) return false;
-          if (!r.Number(motion, mkey, m[1], bm.position.x) || !r.Number(motion, mkey, m[2], bm.position.y)) return false;
+          if (!r.Number(motion, mkey, m[1], bm.position.x) || !r.Number(motion, mkey, m[2], bm.position.y))
+            return false;
           s.motions.push_back(bm);
         }
       }
@@ -661,31 +673,30 @@ std::shared_ptr<AnimatorController> ReadController(const std::string& file, cons
 }
 
 void RegisterAnimationAssets(AssetCache& cache, PoseSource poses) {
-  cache.RegisterLoader<ClipLibrary>(
-      [poses](AssetCache& assets, const std::string& path, std::vector<FieldError>& errors) -> std::shared_ptr<ClipLibrary> {
-        auto tree = assets.ReadTree(path);
-        if (!tree) {
-          errors.push_back({path, 0, "missing or malformed clip file"});
-          return nullptr;
-        }
-        PoseTableSource table;
-        if (poses)
-          table = [&assets, poses](const std::string& model, PoseTable& out, std::string& error) {
-            return poses(assets, model, out, error);
-          };
-        return ReadClipLibrary(path, *tree, table, errors);
-      });
-  cache.RegisterLoader<AnimatorController>(
-      [](AssetCache& assets, const std::string& path,
-         std::vector<FieldError>& errors) -> std::shared_ptr<AnimatorController> {
-        auto tree = assets.ReadTree(path);
-        if (!tree) {
-          errors.push_back({path, 0, "missing or malformed controller"});
-          return nullptr;
-        }
-        return ReadController(
-            path, *tree, [&assets](const std::string& clips) { return assets.Load<ClipLibrary>(clips); }, errors);
-      });
+  cache.RegisterLoader<ClipLibrary>([poses](AssetCache& assets, const std::string& path,
+                                            std::vector<FieldError>& errors) -> std::shared_ptr<ClipLibrary> {
+    auto tree = assets.ReadTree(path);
+    if (!tree) {
+      errors.push_back({path, 0, "missing or malformed clip file"});
+      return nullptr;
+    }
+    PoseTableSource table;
+    if (poses)
+      table = [&assets, poses](const std::string& model, PoseTable& out, std::string& error) {
+        return poses(assets, model, out, error);
+      };
+    return ReadClipLibrary(path, *tree, table, errors);
+  });
+  cache.RegisterLoader<AnimatorController>([](AssetCache& assets, const std::string& path,
+                                              std::vector<FieldError>& errors) -> std::shared_ptr<AnimatorController> {
+    auto tree = assets.ReadTree(path);
+    if (!tree) {
+      errors.push_back({path, 0, "missing or malformed controller"});
+      return nullptr;
+    }
+    return ReadController(
+        path, *tree, [&assets](const std::string& clips) { return assets.Load<ClipLibrary>(clips); }, errors);
+  });
 }
 
 // ---- lookups of the shared descriptions --------------------------------------

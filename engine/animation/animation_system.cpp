@@ -15,9 +15,8 @@ namespace {
 void InsertByCreation(std::vector<Ref<Component>>& list, Component* c) {
   for (const auto& r : list)
     if (r.Get() == c) return;
-  auto at = std::lower_bound(list.begin(), list.end(), c->InstanceId(), [](const Ref<Component>& r, int64_t id) {
-    return r && r->InstanceId() < id;
-  });
+  auto at = std::lower_bound(list.begin(), list.end(), c->InstanceId(),
+                             [](const Ref<Component>& r, int64_t id) { return r && r->InstanceId() < id; });
   list.insert(at, Ref<Component>(c));
 }
 
@@ -27,7 +26,8 @@ void Forget(std::vector<Ref<Component>>& list, Component* c, bool running) {
     r.Reset();  // compacted after the pass
     break;
   }
-  if (!running) list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }), list.end());
+  if (!running)
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& r) { return !r; }), list.end());
 }
 
 }  // namespace

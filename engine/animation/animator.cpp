@@ -691,8 +691,7 @@ void Animator::Enter(int layer, int state, float normalizedTime, float blendSeco
   Runtime& rt = *rt_;
   Runtime::Layer& l = rt.layers[layer];
   const Runtime::Playing leaving = l.inTransition ? l.next : l.current;
-  if (l.started && leaving.state >= 0)
-    rt.notices.push_back({false, layer, leaving.state, InfoOf(rt, layer, leaving)});
+  if (l.started && leaving.state >= 0) rt.notices.push_back({false, layer, leaving.state, InfoOf(rt, layer, leaving)});
   Runtime::Playing entering;
   entering.state = state;
   entering.normalized = entering.previous = normalizedTime;

@@ -46,7 +46,7 @@ struct AnimatorStateInfo {
   float length = 0;          // seconds of one loop at speed 1 (0 for an empty state)
   float speed = 1;           // the state's speed, its parameter included
   bool loop = false;
-  std::string clip;          // the clip a single-clip state plays; empty for blends and empty states
+  std::string clip;  // the clip a single-clip state plays; empty for blends and empty states
   bool IsName(std::string_view n) const { return name == n; }
 };
 
@@ -91,7 +91,7 @@ template <>
 struct EnumNames<AnimatorUpdateMode> {
   static constexpr bool kDefined = true;
   static constexpr std::pair<AnimatorUpdateMode, std::string_view> kNames[] = {{AnimatorUpdateMode::Scaled, "Scaled"},
-                                                                              {AnimatorUpdateMode::Real, "Real"}};
+                                                                               {AnimatorUpdateMode::Real, "Real"}};
 };
 
 class Animator : public Component {

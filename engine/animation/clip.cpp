@@ -79,8 +79,8 @@ Clip PoseClip(std::string name, const std::vector<PosePart>& from, const std::ve
     const PosePart begin = start ? *start : end;
     const float t = clip.length;
     if (seconds <= 0 || Differs(begin.position, end.position))
-      clip.tracks.push_back(EasedTrack(end.path, TrackProperty::Position, seconds > 0 ? begin.position : end.position,
-                                       end.position, t));
+      clip.tracks.push_back(
+          EasedTrack(end.path, TrackProperty::Position, seconds > 0 ? begin.position : end.position, end.position, t));
     const Vec3 a = math::EulerAngles(begin.rotation);
     Vec3 b = math::EulerAngles(end.rotation);
     for (int i = 0; i < 3; ++i) b[i] = NearestAngle(a[i], b[i]);
@@ -93,6 +93,8 @@ Clip PoseClip(std::string name, const std::vector<PosePart>& from, const std::ve
   return clip;
 }
 
-Clip HoldPoseClip(std::string name, const std::vector<PosePart>& pose) { return PoseClip(std::move(name), pose, pose, 0); }
+Clip HoldPoseClip(std::string name, const std::vector<PosePart>& pose) {
+  return PoseClip(std::move(name), pose, pose, 0);
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ namespace engine {
 enum class TrackProperty { Position, Rotation, Scale, Active, Enabled, Field };
 
 struct ClipTrack {
-  std::string path;       // below the animator's object; empty for the object itself
+  std::string path;  // below the animator's object; empty for the object itself
   TrackProperty property = TrackProperty::Position;
   std::string component;  // Enabled and Field: the component class name
   std::string field;      // Field: the declared field name

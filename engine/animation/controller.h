@@ -34,10 +34,10 @@ struct Transition {
   int to = -1;  // state index in the same layer
   std::vector<Condition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;   // normalised time of the source state (below 1: checked on every loop)
-  float duration = 0;   // seconds of blending
-  float offset = 0;     // normalised time at which the target starts
-  bool toSelf = true;   // any-state transitions: may re-enter the state already playing
+  float exitTime = 1;  // normalised time of the source state (below 1: checked on every loop)
+  float duration = 0;  // seconds of blending
+  float offset = 0;    // normalised time at which the target starts
+  bool toSelf = true;  // any-state transitions: may re-enter the state already playing
 };
 
 // A clip placed at a point of a two-parameter blend (a walk by x and z speed).
@@ -55,7 +55,7 @@ struct BehaviourSpec {
 struct StateDef {
   std::string name;
   int nameId = 0;
-  int clip = -1;  // index into the controller's clips; -1 for an empty state (or a blend)
+  int clip = -1;                 // index into the controller's clips; -1 for an empty state (or a blend)
   int blendX = -1, blendY = -1;  // float parameters of a two-parameter blend
   std::vector<BlendMotion> motions;
   float speed = 1;

@@ -24,9 +24,9 @@ class Constraint : public Component {
 class LookAtConstraint : public Constraint {
  public:
   Ref<Transform> Target;
-  float Weight = 1;        // 0 leaves the animated pose alone, 1 looks straight at the target
-  Vec3 AimAxis{0, 0, 1};   // local axis that points at the target
-  Vec3 UpAxis{0, 1, 0};    // local axis that leans towards WorldUp
+  float Weight = 1;       // 0 leaves the animated pose alone, 1 looks straight at the target
+  Vec3 AimAxis{0, 0, 1};  // local axis that points at the target
+  Vec3 UpAxis{0, 1, 0};   // local axis that leans towards WorldUp
   Vec3 WorldUp{0, 1, 0};
   static void Describe(Fields<LookAtConstraint>& f);
 
