@@ -260,12 +260,30 @@ bool ReadClip(Reader& r, const Value& node, const std::string& modelPath, const 
   std::stable_sort(clip.events.begin(), clip.events.end(),
                    [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   if (!lengthWritten) clip.length = clip.ContentLength();
+  // Against a model, a track must name exactly one of its parts: a typo is an error, not a still part.
+  if (poses && !poses->parts.empty()) {
+    for (const auto& [key, child] : node.members()) {
+      if (key != "track") continue;
+      const std::vector<std::string> t = TokensOf(child);
+      if (t.empty() || t[0] == "." || t[0].empty()) continue;
+      const int named = poses->PartsNamed(t[0]);
+      if (named == 1) continue;
+      r.Error(
+          child, key,
+          named == 0 ? "no part '" + t[0] + "' in " + modelPath : "'" + t[0] + "' names several parts of " + modelPath);
+      return false;
+    }
+  }
   if (poseNode) {
     // Written tracks play over the pose: they replace its tracks for the same part.
     Clip pose = poseList.size() == 1 ? HoldPoseClip(clip.name, *poseList[0])
                                      : PoseClip(clip.name, *poseList[0], *poseList[1], clip.length);
-    for (ClipTrack& t : pose.tracks)
-      if (!clip.FindTrack(t.path, t.property)) clip.tracks.push_back(std::move(t));
+    for (ClipTrack& t : pose.tracks) {
+      bool written = false;
+      for (const ClipTrack& own : clip.tracks)
+        written = written || (own.property == t.property && PathEndsWith(t.path, own.path));
+      if (!written) clip.tracks.push_back(std::move(t));
+    }
   }
   return true;
 }

@@ -211,8 +211,7 @@ GameObject* FindBelow(GameObject& root, const std::string& path) {
   while (!stack.empty()) {
     auto [t, rel] = stack.back();
     stack.pop_back();
-    if (rel.size() >= path.size() && rel.compare(rel.size() - path.size(), path.size(), path) == 0 &&
-        (rel.size() == path.size() || rel[rel.size() - path.size() - 1] == '/')) {
+    if (PathEndsWith(rel, path)) {
       found = &t->gameObject();
       ++matches;
     }

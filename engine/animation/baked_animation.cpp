@@ -48,18 +48,6 @@ uint64_t BakedAnimation::Hash() const {
   return h;
 }
 
-namespace {
-
-// The track's path names this part: exactly, or as the tail of its path.
-bool PathNames(const std::string& partPath, const std::string& trackPath) {
-  if (partPath == trackPath) return true;
-  if (trackPath.empty() || partPath.size() <= trackPath.size()) return false;
-  return partPath.compare(partPath.size() - trackPath.size(), trackPath.size(), trackPath) == 0 &&
-         partPath[partPath.size() - trackPath.size() - 1] == '/';
-}
-
-}  // namespace
-
 BakedAnimation BakeClips(const std::vector<BakePart>& parts, const std::vector<const Clip*>& clips, float frameRate) {
   BakedAnimation baked;
   baked.frameRate = frameRate > 0 ? frameRate : kBakedFrameRate;
@@ -71,7 +59,7 @@ BakedAnimation BakeClips(const std::vector<BakePart>& parts, const std::vector<c
     std::vector<int> target(clip->tracks.size(), -1);
     for (size_t t = 0; t < clip->tracks.size(); ++t)
       for (size_t p = 0; p < parts.size(); ++p)
-        if (PathNames(parts[p].path, clip->tracks[t].path)) target[t] = static_cast<int>(p);
+        if (PathEndsWith(parts[p].path, clip->tracks[t].path)) target[t] = static_cast<int>(p);
     const float length = clip->length > 0 ? clip->length : clip->ContentLength();
     const int count = std::max(1, static_cast<int>(std::ceil(length * baked.frameRate - 1e-4f)) + 1);
     BakedRange range{clip->name, baked.FrameCount(), baked.FrameCount() + count - 1, clip->loop};

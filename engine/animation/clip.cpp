@@ -34,6 +34,21 @@ const std::vector<PosePart>* PoseTable::Find(std::string_view name) const {
   return nullptr;
 }
 
+bool PathEndsWith(std::string_view partPath, std::string_view trackPath) {
+  if (partPath == trackPath) return true;
+  if (trackPath.empty() || partPath.size() <= trackPath.size()) return false;
+  return partPath.substr(partPath.size() - trackPath.size()) == trackPath &&
+         partPath[partPath.size() - trackPath.size() - 1] == '/';
+}
+
+int PoseTable::PartsNamed(std::string_view path) const {
+  for (const std::string& p : parts)
+    if (p == path) return 1;
+  int count = 0;
+  for (const std::string& p : parts) count += PathEndsWith(p, path) ? 1 : 0;
+  return count;
+}
+
 namespace {
 
 constexpr float kPoseTolerance = 1e-4f;  // metres, degrees and scale alike

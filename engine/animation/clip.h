@@ -72,12 +72,18 @@ Clip PoseClip(std::string name, const std::vector<PosePart>& from, const std::ve
 // other tracks, such as turning wheels, play over it).
 Clip HoldPoseClip(std::string name, const std::vector<PosePart>& pose);
 
-// The poses of a model by name, as the clip files ask for them.
+// The parts and poses of a model, as the clip files ask for them.
 struct PoseTable {
+  std::vector<std::string> parts;  // every part's path; tracks of the file must name one
   std::vector<std::string> names;
   std::vector<std::vector<PosePart>> poses;
   const std::vector<PosePart>* Find(std::string_view name) const;
+  // How many parts a track path names: exactly, or as the tail of their path.
+  int PartsNamed(std::string_view path) const;
 };
+
+// A part path names a track path exactly, or ends with "/" and it.
+bool PathEndsWith(std::string_view partPath, std::string_view trackPath);
 
 // Builds a pose table from a model with parts (each with a `name` path) and
 // poses (each with a `name` and one transform per part, with `position`,
@@ -86,6 +92,8 @@ struct PoseTable {
 template <class ModelT>
 PoseTable PoseTableOf(const ModelT& model) {
   PoseTable table;
+  for (const auto& part : model.parts)
+    if (!part.name.empty()) table.parts.push_back(part.name);
   for (const auto& pose : model.poses) {
     std::vector<PosePart> parts;
     for (size_t i = 0; i < model.parts.size() && i < pose.parts.size(); ++i) {
