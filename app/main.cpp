@@ -1,12 +1,45 @@
+// The game: options, then the engine and the game put together.
+#include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstring>
+
+#include "engine/platform/folders.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/application.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("torvane %s\n", TORVANE_VERSION);
-      return 0;
-    }
+  CLI::App cli{"Torvane: a car that is a robot, against waves of enemies."};
+  std::string assets;
+  std::string dataDir;
+  std::string scene = "Showroom";
+  uint64_t seed = 0;
+  cli.set_version_flag("--version", std::string("torvane ") + TORVANE_VERSION);
+  cli.add_option("--assets", assets, "The game's assets folder (found on its own when not given)");
+  cli.add_option("--data-dir", dataDir, "Where saves and settings are kept (the user's data folder when not given)");
+  cli.add_option("--scene", scene, "Start in this scene, for development")->capture_default_str();
+  cli.add_option("--seed", seed, "Seed of the random source (0: from the clock)");
+  CLI11_PARSE(cli, argc, argv);
+
+  std::string error;
+  engine::RuntimeOptions options;
+  options.assets = engine::FindAssetsFolder({assets, argv[0]}, &error);
+  if (options.assets.empty()) {
+    std::fprintf(stderr, "torvane: %s\n", error.c_str());
+    return 1;
   }
-  return 0;
+  options.dataDir = engine::OpenDataFolder(dataDir, &error);
+  if (options.dataDir.empty()) {
+    std::fprintf(stderr, "torvane: %s\n", error.c_str());
+    return 1;
+  }
+  options.seed = seed != 0 ? seed : static_cast<uint64_t>(std::time(nullptr));
+  auto runtime = engine::Runtime::Create(options, &error);
+  if (!runtime) {
+    std::fprintf(stderr, "torvane: %s\n", error.c_str());
+    return 1;
+  }
+  if (!runtime->app().world().LoadFirstScene(scene)) {
+    std::fprintf(stderr, "torvane: the scene %s could not be loaded\n", scene.c_str());
+    return 1;
+  }
+  return runtime->Run();
 }

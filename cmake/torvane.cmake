@@ -40,7 +40,8 @@ endfunction()
 # (components, windows, skill steps made by name) are not dropped.
 function(torvane_link_whole target)
   foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
   endforeach()
 endfunction()
 
@@ -52,7 +53,15 @@ function(torvane_test name)
   target_compile_options(${name} PRIVATE ${TORVANE_WARNINGS})
   torvane_link_whole(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen\\;SDL_AUDIODRIVER=dummy\\;TORVANE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  # Tests that read shipped assets find them here too.
+  target_compile_definitions(${name} PRIVATE TORVANE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # The environment is set by a script read after the discovered list: given
+  # through PROPERTIES, a list keeps only its first entry.
+  set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TORVANE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # Every test folder under tests/engine and tests/game becomes one test program

@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
   environment.fogEnd = 45;
   environment.fogColor = camera.clearColor;
 
-  std::vector<Event> events;
+  std::vector<PlatformEvent> events;
   for (bool running = true; running;) {
     platform->PollEvents(events);
-    for (const Event& e : events)
+    for (const PlatformEvent& e : events)
       if (e.type == EventType::Quit || (e.type == EventType::KeyDown && e.key == "escape")) running = false;
     renderer->BeginFrame(platform->DrawableSize());
     renderer->Render(camera, environment, items);

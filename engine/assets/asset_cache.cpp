@@ -10,7 +10,13 @@
 
 namespace engine {
 
-AssetCache::AssetCache(std::filesystem::path root) : root_(std::move(root)) {}
+AssetCache::AssetCache(std::filesystem::path root) : root_(std::move(root)) {
+  // Plain text is an asset type of its own, so that it can be loaded later too.
+  RegisterLoader<std::string>([](AssetCache& cache, const std::string& path, std::vector<FieldError>&) {
+    auto text = cache.ReadText(path);
+    return text ? std::make_shared<std::string>(*text) : nullptr;
+  });
+}
 AssetCache::~AssetCache() = default;
 
 std::filesystem::path AssetCache::Resolve(std::string_view path) const {

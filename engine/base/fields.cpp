@@ -5,7 +5,8 @@
 namespace engine {
 
 std::string FieldError::ToString() const {
-  std::string s = file.empty() ? std::string("<memory>") : file;
+  if (file.empty()) return message;  // the message names its own place
+  std::string s = file;
   if (line > 0) s += ":" + std::to_string(line);
   return s + ": " + message;
 }
@@ -208,17 +209,14 @@ void FieldTraits<Quat>::Write(const Quat& v, Value& out) {
 }
 
 bool FieldTraits<Color>::Read(const Value& v, Color& out, ReadContext& ctx) {
-  if (v.IsString() && !v.StringRef().empty() && v.StringRef().front() == '#') {
-    if (ParseHtmlColor(v.StringRef(), out)) return true;
-    ctx.Error(v, "bad colour '" + v.StringRef() + "'");
-    return false;
-  }
+  // "RRGGBB" or "RRGGBBAA" ("#" may lead in JSON; in the text format it starts a comment).
+  if (v.IsString() && ParseHtmlColor(v.StringRef(), out)) return true;
   float c[4] = {0, 0, 0, 1};
   if (detail::ReadFloats(v, c, 4) || detail::ReadFloats(v, c, 3)) {
     out = {c[0], c[1], c[2], c[3]};
     return true;
   }
-  ctx.Error(v, "expected a colour (#RRGGBB or 3-4 numbers)");
+  ctx.Error(v, "expected a colour (RRGGBB, RRGGBBAA or 3-4 numbers)");
   return false;
 }
 

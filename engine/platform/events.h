@@ -20,7 +20,7 @@ enum class EventType {
   Resize,  // `size` holds the new drawable size
 };
 
-struct Event {
+struct PlatformEvent {
   EventType type = EventType::Quit;
   // Pointers. Ids are small numbers, lowest free first, reused after the pointer lifts;
   // the mouse takes one like any finger.

@@ -78,31 +78,31 @@ struct Platform::State {
     return {x * float(d.x), float(d.y) - y * float(d.y)};
   }
 
-  void Down(SDL_FingerID finger, Vec2 at, std::vector<Event>& out) {
+  void Down(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
     if (pressed.count(finger)) return;
     Pressed p{FreePointerId(), at};
     pressed[finger] = p;
-    Event e;
+    PlatformEvent e;
     e.type = EventType::PointerDown;
     e.pointer = p.id;
     e.position = at;
     e.pressPosition = at;
     out.push_back(e);
   }
-  void Move(SDL_FingerID finger, Vec2 at, std::vector<Event>& out) {
+  void Move(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
     auto it = pressed.find(finger);
     if (it == pressed.end()) return;
-    Event e;
+    PlatformEvent e;
     e.type = EventType::PointerMove;
     e.pointer = it->second.id;
     e.position = at;
     e.pressPosition = it->second.press;
     out.push_back(e);
   }
-  void Up(SDL_FingerID finger, Vec2 at, std::vector<Event>& out) {
+  void Up(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
     auto it = pressed.find(finger);
     if (it == pressed.end()) return;
-    Event e;
+    PlatformEvent e;
     e.type = EventType::PointerUp;
     e.pointer = it->second.id;
     e.position = at;
@@ -110,8 +110,8 @@ struct Platform::State {
     pressed.erase(it);
     out.push_back(e);
   }
-  void Simple(EventType type, std::vector<Event>& out) {
-    Event e;
+  void Simple(EventType type, std::vector<PlatformEvent>& out) {
+    PlatformEvent e;
     e.type = type;
     out.push_back(e);
   }
@@ -180,7 +180,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
   return std::unique_ptr<Platform>(new Platform(std::move(state)));
 }
 
-void Platform::PollEvents(std::vector<Event>& out) {
+void Platform::PollEvents(std::vector<PlatformEvent>& out) {
   out.clear();
   State& s = *state_;
   SDL_Event ev;
@@ -203,7 +203,7 @@ void Platform::PollEvents(std::vector<Event>& out) {
           s.paused = false;
           s.Simple(EventType::Resume, out);
         } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          Event e;
+          PlatformEvent e;
           e.type = EventType::Resize;
           e.size = s.Drawable();
           out.push_back(e);
@@ -227,7 +227,7 @@ void Platform::PollEvents(std::vector<Event>& out) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (ev.key.repeat) break;
-        Event e;
+        PlatformEvent e;
         e.type = ev.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
         e.key = Lower(SDL_GetKeyName(ev.key.keysym.sym));
         if (e.key.empty()) break;

@@ -5,7 +5,7 @@
 //   std::string error;
 //   auto platform = engine::Platform::Open({.title = "Torvane"}, &error);
 //   if (!platform) { fmt::print(stderr, "{}\n", error); return 1; }
-//   std::vector<engine::Event> events;
+//   std::vector<engine::PlatformEvent> events;
 //   while (running) { platform->PollEvents(events); ... platform->SwapBuffers(); }
 #include <memory>
 #include <string>
@@ -45,7 +45,7 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   // Replaces `out` with every event since the last call.
-  void PollEvents(std::vector<Event>& out);
+  void PollEvents(std::vector<PlatformEvent>& out);
   void SwapBuffers();
 
   IVec2 DrawableSize() const;

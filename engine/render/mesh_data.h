@@ -2,30 +2,17 @@
 // Geometry on the CPU side: what the model builder makes and the renderer uploads.
 // Models are flat-shaded, so every triangle owns its three vertices and the face
 // normal; colours come per vertex from the shared palette, and a renderer's tint
-// multiplies them. A triangle faces the side from which it winds clockwise (the
-// face normal is cross(b - a, c - a)); the back is culled.
+// multiplies them. Triangles wind so that cross(b - a, c - a) points along the
+// normal, out of the solid: in the game's left-handed view, front faces wind
+// clockwise on screen.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/bounds.h"
 #include "engine/base/math.h"
 
 namespace engine {
-
-struct Bounds {
-  Vec3 min{0};
-  Vec3 max{0};
-  Vec3 Center() const { return (min + max) * 0.5f; }
-  Vec3 Extents() const { return (max - min) * 0.5f; }
-  bool Contains(Vec3 p) const {
-    return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
-  }
-  Vec3 ClosestPoint(Vec3 p) const { return glm::clamp(p, min, max); }
-  void Encapsulate(Vec3 p) {
-    min = glm::min(min, p);
-    max = glm::max(max, p);
-  }
-};
 
 struct MeshData {
   std::vector<Vec3> positions;

@@ -222,6 +222,20 @@ const GameObject* TemplateLibrary::Load(std::string_view path, bool optional) {
   return root;
 }
 
+std::shared_ptr<TemplateLibrary::Pending> TemplateLibrary::LoadAsync(std::string_view path,
+                                                                     std::function<void(const GameObject*)> done) {
+  auto pending = std::make_shared<Pending>();
+  // The asset cache lands loads on the next frame; the template is built then.
+  assets_.LoadAsync<std::string>(path,
+                                 [this, pending, done, p = std::string(path)](std::shared_ptr<const std::string>) {
+                                   const GameObject* t = Load(p);
+                                   pending->result_ = Ref<GameObject>(const_cast<GameObject*>(t));
+                                   pending->done_ = true;
+                                   if (done) done(t);
+                                 });
+  return pending;
+}
+
 GameObject* TemplateLibrary::Instantiate(std::string_view path, GameObject* parent) {
   const GameObject* t = Load(path);
   return t ? world_.Instantiate(*t, parent) : nullptr;

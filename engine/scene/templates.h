@@ -17,6 +17,7 @@
 //
 // A scene file holds several `object` roots; a reference starting with "/" names
 // a root of the scene ("/Cameras/Main").
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/base/fields.h"
+#include "engine/base/waitable.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -41,6 +43,19 @@ class TemplateLibrary {
   // The template at `path` (not a copy): copy it with World::Instantiate. Null
   // when the file is missing or broken; the errors are logged with file and line.
   const GameObject* Load(std::string_view path, bool optional = false);
+  // Loads on a later frame, never inside the call; `done` gets the template or null.
+  class Pending : public Waitable {
+   public:
+    bool IsDone() const override { return done_; }
+    const GameObject* result() const { return result_.Get(); }
+
+   private:
+    friend class TemplateLibrary;
+    bool done_ = false;
+    Ref<GameObject> result_;
+  };
+  std::shared_ptr<Pending> LoadAsync(std::string_view path, std::function<void(const GameObject*)> done = {});
+
   // A copy of the template, or null.
   GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -326,6 +327,27 @@ void World::DestroyAll() {
   doomedComponents_.clear();
   doomedObjects_.clear();
   destroyingAll_ = false;
+}
+
+uint64_t World::StateHash() const {
+  uint64_t h = 1469598103934665603ULL;
+  auto mix = [&h](const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+  };
+  auto mixInt = [&mix](int64_t v) { mix(&v, sizeof v); };
+  mixInt(clock_.frame);
+  for (const auto& object : objects_) {
+    mix(object->name_.data(), object->name_.size());
+    mixInt(object->activeSelf_ ? 1 : 0);
+    mixInt(object->layer_);
+    mixInt(static_cast<int64_t>(object->components_.size()));
+    const Vec3 p = object->transform_->position();
+    const Quat q = object->transform_->rotation();
+    for (float v : {p.x, p.y, p.z}) mixInt(math::ToInt64(std::round(static_cast<double>(v) * 1000.0)));
+    for (float v : {q.w, q.x, q.y, q.z}) mixInt(math::ToInt64(std::round(static_cast<double>(v) * 1000.0)));
+  }
+  return h;
 }
 
 // ---- finding -----------------------------------------------------------------

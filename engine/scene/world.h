@@ -76,6 +76,7 @@ class World {
   World& operator=(const World&) = delete;
 
   Application& app() const;
+  bool HasApp() const { return app_ != nullptr; }
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
   Layers& layers() { return layers_; }
@@ -158,6 +159,10 @@ class World {
   // The error of a hook that threw: logged with the component and object path;
   // only that call ends. Tests and playtests listen to fail.
   Event<const std::string&> callbackFailed;
+
+  // A digest of the world's state (objects, their switches and poses, the clock),
+  // the same for the same run; positions count to a millimetre.
+  uint64_t StateHash() const;
 
   // Destroys every object now (used when the world ends, and by tests).
   void DestroyAll();

@@ -58,7 +58,7 @@ TEST(Platform, TerminationSignalsArriveAsQuit) {
   std::string error;
   auto platform = Platform::Open(Offscreen(), &error);
   ASSERT_TRUE(platform) << error;
-  std::vector<Event> events;
+  std::vector<PlatformEvent> events;
   for (int signal : {SIGTERM, SIGINT}) {
     platform->PollEvents(events);
     std::raise(signal);

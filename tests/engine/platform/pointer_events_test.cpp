@@ -52,7 +52,7 @@ class PointerEventsTest : public ::testing::Test {
   }
 
   std::unique_ptr<Platform> platform;
-  std::vector<Event> events;
+  std::vector<PlatformEvent> events;
 };
 
 TEST_F(PointerEventsTest, MouseIsOneFingerFromTheBottomLeft) {

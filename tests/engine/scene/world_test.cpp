@@ -261,6 +261,23 @@ TEST_F(WorldTest, TemplatesInheritNestAndOverride) {
   EXPECT_NEAR(muzzle.y, 1, 1e-4);
 }
 
+TEST_F(WorldTest, TemplatesLoadedLaterNeverLandInsideTheCall) {
+  Write("Moulds/Late.mould", "object Late\n  component Recorder\n    label late\n");
+  const GameObject* landed = nullptr;
+  bool called = false;
+  auto pending = library_->LoadAsync("Moulds/Late.mould", [&](const GameObject* t) {
+    called = true;
+    landed = t;
+  });
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(pending->IsDone());
+  Step();
+  EXPECT_TRUE(called);
+  ASSERT_NE(landed, nullptr);
+  EXPECT_EQ(pending->result(), landed);
+  EXPECT_EQ(landed, library_->Load("Moulds/Late.mould"));  // one template, cached
+}
+
 TEST_F(WorldTest, BrokenTemplatesNameFileLineAndField) {
   Write("Moulds/Loop.mould", "object Loop\n  base Moulds/Loop.mould\n");
   Write("Moulds/Typo.mould", "object Typo\n  component Recorder\n    lable x\n");

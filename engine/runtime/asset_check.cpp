@@ -1,0 +1,73 @@
+#include "engine/runtime/asset_check.h"
+
+#include <filesystem>
+
+#include "engine/assets/asset_cache.h"
+#include "engine/audio/synth.h"
+#include "engine/render/material.h"
+#include "engine/render/model/model.h"
+#include "engine/scene/application.h"
+#include "engine/scene/templates.h"
+
+namespace engine {
+
+void AssetChecks::Add(std::string extension, Checker checker) { checkers_[std::move(extension)] = std::move(checker); }
+
+namespace {
+std::vector<FieldError> CheckTemplate(Application& app, const std::string& path) {
+  TemplateLibrary* library = app.FindService<TemplateLibrary>();
+  if (!library) library = &app.AddService<TemplateLibrary>(app);
+  return library->Check(path);
+}
+
+std::vector<FieldError> CheckModel(Application& app, const std::string& path) {
+  model::Model m;
+  model::ModelError error;
+  if (model::LoadModel((app.assets().root() / path).string(), m, error)) return {};
+  return {{path, error.line, error.field.empty() ? error.message : error.field + ": " + error.message}};
+}
+
+std::vector<FieldError> CheckMaterial(Application& app, const std::string& path) {
+  auto text = app.assets().ReadText(path, true);
+  Material m;
+  std::string error;
+  if (text && ParseMaterial(*text, path, m, &error)) return {};
+  if (!text) return {{path, 0, "cannot be read"}};
+  return {{"", 0, error}};
+}
+
+std::vector<FieldError> CheckSound(Application& app, const std::string& path) {
+  auto text = app.assets().ReadText(path, true);
+  audio::SynthClip clip;
+  std::string error;
+  if (text && audio::RenderSound(path, *text, clip, &error)) return {};
+  if (!text) return {{path, 0, "cannot be read"}};
+  return {{"", 0, error}};
+}
+}  // namespace
+
+void AssetChecks::AddEngineKinds() {
+  Add(".mould", CheckTemplate);
+  Add(TemplateLibrary::kSceneExtension, CheckTemplate);
+  Add(".model", CheckModel);
+  Add(".material", CheckMaterial);
+  Add(".sound", CheckSound);
+}
+
+std::vector<FieldError> AssetChecks::CheckAll(Application& app) const {
+  std::vector<FieldError> errors;
+  checked_ = 0;
+  for (const std::string& path : app.assets().List("")) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    auto it = checkers_.find(extension);
+    if (it == checkers_.end()) {
+      errors.push_back({path, 0, "no checker knows files ending in '" + extension + "'"});
+      continue;
+    }
+    ++checked_;
+    for (FieldError& e : it->second(app, path)) errors.push_back(std::move(e));
+  }
+  return errors;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// torvane-check-assets: reads every asset as the game would, and lists each
+// unknown class, unknown field, bad value and dangling reference with its file.
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include "engine/base/log.h"
+#include "engine/platform/folders.h"
+#include "engine/runtime/asset_check.h"
+#include "engine/scene/application.h"
+#include "engine/scene/templates.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Checks every Torvane asset."};
+  std::string assets;
+  cli.add_option("--assets", assets, "The assets folder to check (found on its own when not given)");
+  CLI11_PARSE(cli, argc, argv);
+  std::string error;
+  const std::string folder = engine::FindAssetsFolder({assets, argv[0]}, &error);
+  if (folder.empty()) {
+    fmt::print(stderr, "torvane-check-assets: {}\n", error);
+    return 1;
+  }
+  // Errors are collected and printed once below, not logged as they are found.
+  engine::logging::SetConsoleLevel(engine::LogType::Exception);
+  engine::Application app({folder, 1});
+  app.AddService<engine::TemplateLibrary>(app);
+  engine::AssetChecks checks;
+  checks.AddEngineKinds();
+  const std::vector<engine::FieldError> errors = checks.CheckAll(app);
+  for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
+  fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());
+  return errors.empty() ? 0 : 1;
+}

@@ -1,0 +1,80 @@
+#include "tools/playtest/driver.h"
+
+#include <fmt/format.h>
+
+#include "engine/base/log.h"
+#include "engine/graphics/graphics.h"
+#include "engine/scene/application.h"
+
+namespace playtest {
+
+struct Driver::Listener : engine::Object {};
+
+Driver::Driver(DriverOptions options) : options_(std::move(options)), listener_(std::make_unique<Listener>()) {
+  logToken_ = engine::logging::AddListener([this](engine::LogType type, std::string_view message) {
+    if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert) return;
+    for (auto it = expectedErrors_.begin(); it != expectedErrors_.end(); ++it) {
+      if (message.find(*it) != std::string_view::npos) {
+        expectedErrors_.erase(it);
+        return;
+      }
+    }
+    Report(fmt::format("{}: {}", engine::LogTypeName(type), message));
+  });
+}
+
+Driver::~Driver() {
+  engine::logging::RemoveListener(logToken_);
+  runtime_.reset();
+}
+
+void Driver::Report(std::string problem) {
+  if (failure_.empty()) failure_ = std::move(problem);
+}
+
+std::string Driver::TakeFailure() { return std::exchange(failure_, {}); }
+
+bool Driver::Start(std::string* error) {
+  if (runtime_) runtime_->Quit();
+  runtime_.reset();
+  engine::RuntimeOptions options;
+  options.assets = options_.assets;
+  options.dataDir = options_.dataDir;
+  options.seed = options_.seed;
+  options.stepped = true;
+  options.offscreen = true;
+  options.drawEveryFrame = false;
+  runtime_ = engine::Runtime::Create(options, error);
+  if (!runtime_) return false;
+  Listen();
+  for (auto& hook : onStart) hook(*this);
+  if (!options_.scene.empty() && !runtime_->app().world().LoadFirstScene(options_.scene)) {
+    if (error) *error = "the scene " + options_.scene + " could not be loaded";
+    return false;
+  }
+  return true;
+}
+
+void Driver::Listen() {
+  engine::Application& app = runtime_->app();
+  // An asset looked up and not found is reported (optional lookups do not raise this).
+  app.assets().missing.Add(listener_.get(), [this](const std::string&) {});
+  app.world().callbackFailed.Add(listener_.get(), [this](const std::string& message) { Report(message); });
+}
+
+bool Driver::Frame() { return runtime_->Frame(); }
+
+Target Driver::Find(const std::string& path) {
+  Target target;
+  for (auto& finder : finders)
+    if (finder(*runtime_, path, target)) return target;
+  return target;
+}
+
+RunResult Driver::RunScript(const std::vector<Line>& lines) {
+  return Run(
+      lines, commands_, 1.0 / engine::Runtime::kFrameSeconds, [this] { return Frame(); },
+      [this] { return TakeFailure(); });
+}
+
+}  // namespace playtest

@@ -1,0 +1,79 @@
+#pragma once
+// The playtest driver: the real game on the stepped clock, run by a script.
+// Each system adds the commands that drive it (see AddEngineCommands).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/runtime.h"
+#include "tools/playtest/script.h"
+
+namespace playtest {
+
+struct DriverOptions {
+  std::filesystem::path assets;
+  std::filesystem::path dataDir;
+  std::filesystem::path shots;
+  uint64_t seed = 1;
+  std::string scene;  // the first scene
+};
+
+// What a path in a script names: a widget, the HUD's parts or a scene object.
+struct Target {
+  bool found = false;
+  bool visible = false;
+  std::string text;        // the text it shows, if any
+  engine::Vec2 screen{0};  // its middle, in window pixels from the bottom left
+  bool onScreen = false;
+  // For UI elements: what a pointer at `screen` would reach, so that a covered
+  // element fails a tap. Empty for scene objects, which are tapped where they are.
+  std::function<bool(engine::Vec2 screen)> reachable;
+};
+using Finder = std::function<bool(engine::Runtime& runtime, const std::string& path, Target& out)>;
+
+class Driver {
+ public:
+  explicit Driver(DriverOptions options);
+  ~Driver();
+
+  // Starts the game (or starts it again on the same data). False with a reason.
+  bool Start(std::string* error);
+  engine::Runtime& runtime() { return *runtime_; }
+  const DriverOptions& options() const { return options_; }
+  Commands& commands() { return commands_; }
+
+  // One stepped frame; false when the game quit.
+  bool Frame();
+  // The first problem the game reported since the last call: an exception, an
+  // error nobody expected, an asset looked up and not there. Empty when none.
+  std::string TakeFailure();
+  // The next error whose text holds `text` is expected, not a failure.
+  void ExpectError(std::string text) { expectedErrors_.push_back(std::move(text)); }
+  // Finders are asked in order; the first that knows the path answers.
+  std::vector<Finder> finders;
+  Target Find(const std::string& path);
+  // Called after every start (restarts too), so systems can hook the new game.
+  std::vector<std::function<void(Driver&)>> onStart;
+
+  RunResult RunScript(const std::vector<Line>& lines);
+
+ private:
+  void Listen();
+  void Report(std::string problem);
+
+  DriverOptions options_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  Commands commands_;
+  std::vector<std::string> expectedErrors_;
+  std::string failure_;
+  int logToken_ = 0;
+  struct Listener;
+  std::unique_ptr<Listener> listener_;
+};
+
+// wait, wait-for, expect, expect-no, expect-error, shot, hash, restart, key, tap (scene objects).
+void AddEngineCommands(Driver& driver);
+
+}  // namespace playtest

@@ -1,0 +1,270 @@
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/base/random.h"
+#include "engine/base/value.h"
+#include "engine/graphics/graphics.h"
+#include "engine/scene/application.h"
+#include "tools/playtest/driver.h"
+
+namespace playtest {
+
+namespace {
+
+constexpr double kFramesPerSecond = 1.0 / engine::Runtime::kFrameSeconds;
+
+Started Fail(std::string why) { return {Progress::Fail(std::move(why)), nullptr}; }
+Started Done() { return {}; }
+
+bool ArgCount(const Line& line, size_t min, size_t max, std::string* why) {
+  if (line.args.size() >= min && line.args.size() <= max) return true;
+  *why = fmt::format("'{}' takes {} to {} arguments", line.command, min, max);
+  return false;
+}
+
+// Scene objects by path, tapped where the main camera sees them.
+bool FindSceneObject(engine::Runtime& runtime, const std::string& path, Target& out) {
+  engine::GameObject* object = runtime.app().world().Find(path);
+  if (!object) return false;
+  out.found = true;
+  out.visible = object->activeInHierarchy();
+  if (engine::CameraView* camera = runtime.graphics().MainCamera()) {
+    const engine::Vec3 p = camera->WorldToScreen(object->transform().position());
+    const engine::IVec2 size = runtime.graphics().targetSize();
+    out.screen = {p.x, p.y};
+    out.onScreen = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < size.x && p.y < size.y;
+  }
+  return true;
+}
+
+engine::PlatformEvent Pointer(engine::EventType type, engine::Vec2 at, engine::Vec2 pressedAt) {
+  engine::PlatformEvent e;
+  e.type = type;
+  e.pointer = 0;
+  e.position = at;
+  e.pressPosition = pressedAt;
+  return e;
+}
+
+// A finger that goes down, moves through `points` one frame each, and lifts.
+Started Gesture(Driver& driver, std::vector<engine::Vec2> points) {
+  auto step = std::make_shared<size_t>(0);
+  driver.runtime().Inject(Pointer(engine::EventType::PointerDown, points.front(), points.front()));
+  return {Progress::Wait(), [&driver, points, step] {
+            const size_t i = ++*step;
+            if (i < points.size()) {
+              driver.runtime().Inject(Pointer(engine::EventType::PointerMove, points[i], points.front()));
+              return Progress::Wait();
+            }
+            if (i == points.size()) {
+              driver.runtime().Inject(Pointer(engine::EventType::PointerUp, points.back(), points.front()));
+              return Progress::Wait();
+            }
+            return Progress::Ok();  // the lift has been taken in by a frame
+          }};
+}
+
+std::optional<engine::Vec2> TapPoint(Driver& driver, const std::string& path, std::string* why) {
+  const Target t = driver.Find(path);
+  if (!t.found) {
+    *why = "nothing is called " + path;
+    return std::nullopt;
+  }
+  if (!t.visible) {
+    *why = path + " is hidden";
+    return std::nullopt;
+  }
+  if (!t.onScreen) {
+    *why = path + " is off the screen";
+    return std::nullopt;
+  }
+  if (t.reachable && !t.reachable(t.screen)) {
+    *why = path + " is covered";
+    return std::nullopt;
+  }
+  return t.screen;
+}
+
+// Random fingers and keys: a tap, a drag or a key press every few frames.
+class Monkey {
+ public:
+  Monkey(Driver& driver, long frames) : driver_(driver), left_(frames), random_(driver.options().seed * 7919 + 17) {}
+  Progress Poll() {
+    if (--left_ <= 0 && gesture_.empty()) return Progress::Ok();
+    if (!gesture_.empty()) {
+      driver_.runtime().Inject(gesture_.front());
+      gesture_.erase(gesture_.begin());
+      return Progress::Wait();
+    }
+    if (random_.Range(0, 4) != 0) return Progress::Wait();  // a pause between moves
+    const engine::IVec2 size = driver_.runtime().graphics().targetSize();
+    auto point = [&] {
+      return engine::Vec2(random_.Range(0.0f, static_cast<float>(size.x - 1)),
+                          random_.Range(0.0f, static_cast<float>(size.y - 1)));
+    };
+    switch (random_.Range(0, 3)) {
+      case 0: {  // a tap
+        const engine::Vec2 at = point();
+        gesture_.push_back(Pointer(engine::EventType::PointerDown, at, at));
+        gesture_.push_back(Pointer(engine::EventType::PointerUp, at, at));
+        break;
+      }
+      case 1: {  // a drag
+        const engine::Vec2 from = point(), to = point();
+        const int steps = random_.Range(3, 20);
+        gesture_.push_back(Pointer(engine::EventType::PointerDown, from, from));
+        for (int i = 1; i <= steps; ++i)
+          gesture_.push_back(Pointer(engine::EventType::PointerMove,
+                                     glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)), from));
+        gesture_.push_back(Pointer(engine::EventType::PointerUp, to, from));
+        break;
+      }
+      default: {  // a key
+        static constexpr const char* kKeys[] = {"w", "a", "s", "d", "space", "escape", "return", "up", "left"};
+        engine::PlatformEvent e;
+        e.type = engine::EventType::KeyDown;
+        e.key = kKeys[random_.Range(0, static_cast<int>(std::size(kKeys)))];
+        gesture_.push_back(e);
+        e.type = engine::EventType::KeyUp;
+        gesture_.push_back(e);
+        break;
+      }
+    }
+    return Progress::Wait();
+  }
+
+ private:
+  Driver& driver_;
+  long left_;
+  engine::Random random_;
+  std::vector<engine::PlatformEvent> gesture_;
+};
+
+}  // namespace
+
+void AddEngineCommands(Driver& driver) {
+  driver.finders.push_back(FindSceneObject);
+  Commands& c = driver.commands();
+
+  c.Add("wait", "wait SECONDS", [](const Line& line) {
+    std::string why;
+    double seconds = 0;
+    if (!ArgCount(line, 1, 1, &why) || !engine::ParseDouble(line.args[0], seconds) || seconds < 0)
+      return Fail(why.empty() ? "wait takes a number of seconds" : why);
+    auto left = std::make_shared<long>(std::lround(seconds * kFramesPerSecond));
+    if (*left == 0) return Done();
+    return Started{Progress::Wait(), [left] { return --*left <= 0 ? Progress::Ok() : Progress::Wait(); }, seconds + 1};
+  });
+
+  c.Add("wait-for", "wait-for PATH [SECONDS]", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 2, &why)) return Fail(why);
+    double timeout = 30;
+    if (line.args.size() == 2 && !engine::ParseDouble(line.args[1], timeout)) return Fail("bad time-out");
+    const std::string path = line.args[0];
+    auto ready = [&driver, path] {
+      const Target t = driver.Find(path);
+      return t.found && t.visible;
+    };
+    if (ready()) return Done();
+    return Started{Progress::Wait(), [ready] { return ready() ? Progress::Ok() : Progress::Wait(); }, timeout};
+  });
+
+  c.Add("expect", "expect PATH [TEXT]", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 2, &why)) return Fail(why);
+    const Target t = driver.Find(line.args[0]);
+    if (!t.found) return Fail("nothing is called " + line.args[0]);
+    if (!t.visible) return Fail(line.args[0] + " is hidden");
+    if (line.args.size() == 2 && t.text.find(line.args[1]) == std::string::npos)
+      return Fail(fmt::format("{} shows \"{}\", not \"{}\"", line.args[0], t.text, line.args[1]));
+    return Done();
+  });
+
+  c.Add("expect-no", "expect-no PATH", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    const Target t = driver.Find(line.args[0]);
+    if (t.found && t.visible) return Fail(line.args[0] + " is there");
+    return Done();
+  });
+
+  c.Add("expect-error", "expect-error TEXT", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    driver.ExpectError(line.args[0]);
+    return Done();
+  });
+
+  c.Add("shot", "shot NAME", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    std::filesystem::create_directories(driver.options().shots);
+    const auto file = driver.options().shots / (line.args[0] + ".png");
+    if (!driver.runtime().Shot(file, &why)) return Fail("no picture: " + why);
+    fmt::print("shot {}\n", file.string());
+    return Done();
+  });
+
+  c.Add("hash", "hash", [&driver](const Line&) {
+    fmt::print("hash {:016x}\n", driver.runtime().app().world().StateHash());
+    return Done();
+  });
+
+  c.Add("restart", "restart", [&driver](const Line&) {
+    std::string why;
+    if (!driver.Start(&why)) return Fail("the game did not start again: " + why);
+    return Done();
+  });
+
+  c.Add("key", "key NAME", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    engine::PlatformEvent down;
+    down.type = engine::EventType::KeyDown;
+    down.key = line.args[0];
+    driver.runtime().Inject(down);
+    auto step = std::make_shared<int>(0);
+    return Started{Progress::Wait(), [&driver, down, step] {
+                     if (++*step == 1) {
+                       engine::PlatformEvent up = down;
+                       up.type = engine::EventType::KeyUp;
+                       driver.runtime().Inject(up);
+                       return Progress::Wait();
+                     }
+                     return Progress::Ok();
+                   }};
+  });
+
+  c.Add("monkey", "monkey SECONDS", [&driver](const Line& line) {
+    double seconds = 0;
+    if (line.args.size() != 1 || !engine::ParseDouble(line.args[0], seconds) || seconds < 0)
+      return Fail("monkey takes a number of seconds");
+    auto monkey = std::make_shared<Monkey>(driver, std::lround(seconds * kFramesPerSecond));
+    return Started{Progress::Wait(), [monkey] { return monkey->Poll(); }, seconds + 10};
+  });
+
+  c.Add("tap", "tap PATH", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    auto at = TapPoint(driver, line.args[0], &why);
+    if (!at) return Fail(why);
+    return Gesture(driver, {*at});
+  });
+
+  c.Add("drag", "drag PATH PATH", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 2, 2, &why)) return Fail(why);
+    auto from = TapPoint(driver, line.args[0], &why);
+    if (!from) return Fail(why);
+    const Target to = driver.Find(line.args[1]);
+    if (!to.found || !to.onScreen) return Fail("cannot drag to " + line.args[1]);
+    std::vector<engine::Vec2> points;
+    constexpr int kSteps = 12;
+    for (int i = 0; i <= kSteps; ++i) points.push_back(glm::mix(*from, to.screen, static_cast<float>(i) / kSteps));
+    return Gesture(driver, points);
+  });
+}
+
+}  // namespace playtest

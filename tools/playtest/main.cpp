@@ -1,0 +1,81 @@
+// torvane-playtest: the game on the stepped clock, as fast as it goes, run by a script.
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/folders.h"
+#include "tools/playtest/driver.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Plays Torvane from a script, with no window."};
+  std::string assets, dataDir, shots = ".", scene = "Showroom", script;
+  uint64_t seed = 1;
+  cli.add_option("--assets", assets, "The game's assets folder");
+  cli.add_option("--data-dir", dataDir, "Saves and settings (a fresh temporary folder when not given)");
+  cli.add_option("--seed", seed, "Seed of the random source")->capture_default_str();
+  cli.add_option("--shots", shots, "Where `shot` writes its pictures")->capture_default_str();
+  cli.add_option("--scene", scene, "The first scene, for development")->capture_default_str();
+  cli.add_option("SCRIPT", script, "The playtest script")->required();
+  CLI11_PARSE(cli, argc, argv);
+
+  std::string error;
+  playtest::DriverOptions options;
+  options.assets = engine::FindAssetsFolder({assets, argv[0]}, &error);
+  if (options.assets.empty()) {
+    fmt::print(stderr, "torvane-playtest: {}\n", error);
+    return 1;
+  }
+  bool temporary = false;
+  if (dataDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "torvane-playtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      fmt::print(stderr, "torvane-playtest: no temporary data folder\n");
+      return 1;
+    }
+    dataDir = pattern;
+    temporary = true;
+  }
+  options.dataDir = engine::OpenDataFolder(dataDir, &error);
+  if (options.dataDir.empty()) {
+    fmt::print(stderr, "torvane-playtest: {}\n", error);
+    return 1;
+  }
+  options.shots = shots;
+  options.seed = seed;
+  options.scene = scene;
+
+  std::ifstream in(script);
+  if (!in) {
+    fmt::print(stderr, "torvane-playtest: cannot read {}\n", script);
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<playtest::Line> lines;
+  if (!playtest::ParseScript(text.str(), lines, &error)) {
+    fmt::print(stderr, "{}: {}\n", script, error);
+    return 1;
+  }
+
+  int code = 0;
+  {
+    playtest::Driver driver(options);
+    playtest::AddEngineCommands(driver);
+    if (!driver.Start(&error)) {
+      fmt::print(stderr, "torvane-playtest: {}\n", error);
+      return 1;
+    }
+    const playtest::RunResult result = driver.RunScript(lines);
+    if (!result.ok) {
+      fmt::print(stderr, "{}:{}: {}\n", script, result.line, result.message);
+      code = 1;
+    } else {
+      fmt::print("{}: passed\n", script);
+    }
+  }
+  if (temporary) std::filesystem::remove_all(dataDir);
+  return code;
+}
