@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/base/text_tree.h"
+#include "engine/render/model/model.h"
 
 namespace engine {
 
@@ -690,7 +691,27 @@ std::shared_ptr<AnimatorController> ReadController(const std::string& file, cons
   return r.ok ? c : nullptr;
 }
 
+namespace {
+
+// The poses of a model through the cache's model loader (the drawing service registers it).
+bool ModelPoses(AssetCache& cache, const std::string& path, PoseTable& out, std::string& error) {
+  if (!cache.HasLoader<model::Model>()) {
+    error = "models can't be read here";
+    return false;
+  }
+  auto model = cache.Load<model::Model>(path);
+  if (!model) {
+    error = "missing or broken model";
+    return false;
+  }
+  out = PoseTableOf(*model);
+  return true;
+}
+
+}  // namespace
+
 void RegisterAnimationAssets(AssetCache& cache, PoseSource poses) {
+  if (!poses) poses = ModelPoses;
   cache.RegisterLoader<ClipLibrary>([poses](AssetCache& assets, const std::string& path,
                                             std::vector<FieldError>& errors) -> std::shared_ptr<ClipLibrary> {
     auto tree = assets.ReadTree(path);

@@ -889,14 +889,14 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
-  if (Application::HasCurrent())
+  if (world().HasApp())
     if (auto* system = app().FindService<AnimationSystem>()) system->RemoveAnimator(this);
   if (keepStateOnDisable) return;
   Start();
 }
 
 void Animator::OnDestroy() {
-  if (Application::HasCurrent())
+  if (world().HasApp())
     if (auto* system = app().FindService<AnimationSystem>()) system->RemoveAnimator(this);
 }
 

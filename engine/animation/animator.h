@@ -191,8 +191,8 @@ class Animator : public Component {
 };
 
 // Registers the loaders of clip files (".clips") and controllers (".animator")
-// with the cache. `poses` answers the clip files that build clips from a
-// model's poses (null: such clips are an error).
+// with the cache. `poses` answers the clip files that build clips from a model's
+// poses; by default they come from the cache's model loader.
 using PoseSource =
     std::function<bool(AssetCache& cache, const std::string& modelPath, PoseTable& out, std::string& error)>;
 void RegisterAnimationAssets(AssetCache& cache, PoseSource poses = {});

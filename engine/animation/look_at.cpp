@@ -10,7 +10,7 @@ namespace engine {
 void Constraint::OnEnable() { app().Service<AnimationSystem>().AddConstraint(this); }
 
 void Constraint::OnDisable() {
-  if (Application::HasCurrent())
+  if (world().HasApp())
     if (auto* system = app().FindService<AnimationSystem>()) system->RemoveConstraint(this);
 }
 

@@ -5,6 +5,8 @@
 #include "engine/animation/animation_assets.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
+#include "engine/graphics/graphics.h"
+#include "engine/render/model/model.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -12,85 +14,38 @@
 namespace engine {
 namespace {
 
-// The robot model's parts and its two poses, as the model file has them.
-const char* kParts[] = {"hips",
-                        "hips/skirt",
-                        "hips/wheel_rear_r",
-                        "hips/wheel_rear_l",
-                        "hips/thigh_r",
-                        "hips/thigh_r/shin_r",
-                        "hips/thigh_r/shin_r/wheel_front_r",
-                        "hips/thigh_r/shin_r/foot_r",
-                        "hips/thigh_l",
-                        "hips/thigh_l/shin_l",
-                        "hips/thigh_l/shin_l/wheel_front_l",
-                        "hips/thigh_l/shin_l/foot_l",
-                        "hips/torso",
-                        "hips/torso/cockpit",
-                        "hips/torso/shoulder_r",
-                        "hips/torso/shoulder_l"};
-
-PoseTable RobotPoses() {
-  PoseTable table;
-  std::vector<PosePart> robot;
-  for (const char* p : kParts) {
-    table.parts.push_back(p);
-    robot.push_back({p, Vec3(0), math::Identity(), Vec3(1)});
-  }
-  auto set = [](std::vector<PosePart>& pose, std::string_view tail, Vec3 at, Vec3 turn) {
-    for (PosePart& p : pose)
-      if (PathEndsWith(p.path, tail)) {
-        p.position = at;
-        p.rotation = math::Euler(turn);
-      }
-  };
-  set(robot, "hips", {0, 1.06f, 0}, {0, 0, 0});
-  set(robot, "thigh_r", {0.27f, -0.06f, 0}, {-14, 0, 0});
-  set(robot, "thigh_l", {-0.27f, -0.06f, 0}, {-14, 0, 0});
-  set(robot, "shin_r", {0, -0.46f, 0}, {28, 0, 0});
-  set(robot, "shin_l", {0, -0.46f, 0}, {28, 0, 0});
-  std::vector<PosePart> car = robot;
-  set(car, "hips", {0, 0.37f, -0.3f}, {0, 0, 0});
-  set(car, "thigh_r", {0.27f, -0.06f, 0}, {-90, 0, 0});
-  set(car, "thigh_l", {-0.27f, -0.06f, 0}, {-90, 0, 0});
-  set(car, "torso", {0, 0.1f, -0.1f}, {-65, 0, 0});
-  table.names = {"robot", "car"};
-  table.poses = {robot, car};
-  return table;
-}
-
 class RobotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* assets = std::getenv("TORVANE_ASSETS");
     if (!assets) GTEST_SKIP() << "TORVANE_ASSETS is not set";
     app = std::make_unique<Application>(Application::Options{assets, 1});
-    RegisterAnimationAssets(app->assets(), [](AssetCache&, const std::string& model, PoseTable& out, std::string&) {
-      if (model != "models/robot.model") return false;
-      out = RobotPoses();
-      return true;
-    });
+    app->Service<Graphics>();  // reads models, and draws nothing without a renderer
     app->Service<AnimationSystem>();
+    // Inactive until its fields are set: its parts are made as it wakes.
     robot = app->world().CreateObject("Robot");
-    for (const char* p : kParts) {
-      std::string path = p;
-      const size_t slash = path.rfind('/');
-      GameObject* parent = slash == std::string::npos ? robot : &Part(path.substr(0, slash)).gameObject();
-      app->world().CreateObject(slash == std::string::npos ? path : path.substr(slash + 1), parent);
-    }
-    // The parts stand in the robot pose, as the model builds them.
-    const PoseTable poses = RobotPoses();
-    for (const PosePart& p : poses.poses[0]) Part(p.path).SetLocalPose(p.position, p.rotation);
+    robot->SetActive(false);
+    robot->AddComponent<ModelRenderer>()->model = "models/robot.model";
     animator = robot->AddComponent<Animator>();
     animator->SetController(app->assets().Load<AnimatorController>("animation/robot.animator"));
+    robot->SetActive(true);
+    model = app->Service<Graphics>().Model("models/robot.model");
   }
   Transform& Part(const std::string& path) { return *robot->transform().Find(path); }
+  // The full path of a part named by its tail.
+  std::string robotPath(const std::string& tail) { return model->parts[model->FindPart(tail)].name; }
   float TurnX(const std::string& path) { return math::DeltaAngle(0, Part(path).localEulerAngles().x); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app->Frame(1.0f / 30);
   }
 
+  // The model's own pose of a part.
+  const model::PartTransform& PoseOf(const std::string& pose, const std::string& part) {
+    return model->FindPose(pose)->parts[model->FindPart(part)];
+  }
+
   std::unique_ptr<Application> app;
+  std::shared_ptr<const model::Model> model;
   GameObject* robot = nullptr;
   Animator* animator = nullptr;
 };
@@ -113,8 +68,10 @@ TEST_F(RobotTest, WalksFoldsIntoTheCarTurnsItsWheelsUnfoldsAndFlinches) {
   animator->SetTrigger("ToCar");
   Frames(40);
   EXPECT_EQ(animator->GetCurrentStateInfo().name, "CarIdle");
-  EXPECT_NEAR(Part("hips").localPosition().y, 0.37f, 1e-3);
-  EXPECT_NEAR(math::Angle(Part("hips/torso").localRotation(), math::Euler(-65, 0, 0)), 0, 0.5f);
+  for (const char* part : {"hips", "hips/torso", "thigh_l", "shin_r/foot_r", "torso/shoulder_l"}) {
+    EXPECT_NEAR(math::Distance(Part(robotPath(part)).localPosition(), PoseOf("car", part).position), 0, 1e-3) << part;
+    EXPECT_NEAR(math::Angle(Part(robotPath(part)).localRotation(), PoseOf("car", part).rotation), 0, 0.1f) << part;
+  }
   const Quat wheel = Part("hips/wheel_rear_r").localRotation();
   Frames(5);
   EXPECT_GT(math::Angle(Part("hips/wheel_rear_r").localRotation(), wheel), 20);
@@ -124,8 +81,8 @@ TEST_F(RobotTest, WalksFoldsIntoTheCarTurnsItsWheelsUnfoldsAndFlinches) {
   animator->SetTrigger("ToRobot");
   Frames(40);
   EXPECT_EQ(animator->GetCurrentStateInfo().name, "Idle");
-  EXPECT_NEAR(Part("hips").localPosition().y, 1.06f, 0.03f);
-  EXPECT_NEAR(math::Angle(Part("hips/thigh_r").localRotation(), math::Euler(-14, 0, 0)), 0, 1);
+  EXPECT_NEAR(Part("hips").localPosition().y, PoseOf("robot", "hips").position.y, 0.03f);
+  EXPECT_NEAR(math::Angle(Part("hips/thigh_r").localRotation(), PoseOf("robot", "thigh_r").rotation), 0, 1);
 
   // A hit reaction over whatever layer 0 plays, by name on layer 2.
   animator->Play("GetHit", 2);
