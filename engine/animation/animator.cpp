@@ -298,10 +298,10 @@ Animator::~Animator() = default;
 
 void Animator::Describe(Fields<Animator>& f) {
   f.Base<Component>();
-  f.AddAuthored("Controller", &Animator::controller);
-  f.Add("Speed", &Animator::speed);
-  f.AddAuthored("UpdateMode", &Animator::updateMode);
-  f.AddAuthored("KeepStateOnDisable", &Animator::keepStateOnDisable);
+  f.AddAuthored("controller", &Animator::controller);
+  f.Add("speed", &Animator::speed);
+  f.AddAuthored("updateMode", &Animator::updateMode);
+  f.AddAuthored("keepStateOnDisable", &Animator::keepStateOnDisable);
 }
 ENGINE_REGISTER_COMPONENT(Animator, "Animator");
 

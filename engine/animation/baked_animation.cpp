@@ -108,12 +108,12 @@ float BakedFrameAt(const BakedRange& range, float startTime, float shaderTime, f
 
 void BakedAnimationPlayer::Describe(Fields<BakedAnimationPlayer>& f) {
   f.Base<Component>();
-  f.AddAuthored("Layer", &BakedAnimationPlayer::Layer);
+  f.AddAuthored("layer", &BakedAnimationPlayer::layer);
 }
 ENGINE_REGISTER_COMPONENT(BakedAnimationPlayer, "BakedAnimationPlayer");
 
 void BakedAnimationPlayer::OnAnimatorStateEnter(Animator& animator, const AnimatorStateInfo& state) {
-  if (!baked || state.layer != Layer || state.clip.empty()) return;
+  if (!baked || state.layer != layer || state.clip.empty()) return;
   const BakedRange* range = baked->Find(state.clip);
   if (!range) return;
   current_ = range;

@@ -87,7 +87,7 @@ struct BakedPlayback {
 class BakedAnimationPlayer : public Component, public AnimatorListener {
  public:
   std::shared_ptr<const BakedAnimation> baked;
-  int Layer = 0;
+  int layer = 0;
   static void Describe(Fields<BakedAnimationPlayer>& f);
 
   const BakedPlayback& playback() const { return playback_; }

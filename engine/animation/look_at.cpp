@@ -18,11 +18,11 @@ void Constraint::OnDestroy() { Constraint::OnDisable(); }
 
 void LookAtConstraint::Describe(Fields<LookAtConstraint>& f) {
   f.Base<Component>();
-  f.AddAuthored("Target", &LookAtConstraint::Target);
-  f.Add("Weight", &LookAtConstraint::Weight);
-  f.AddAuthored("AimAxis", &LookAtConstraint::AimAxis);
-  f.AddAuthored("UpAxis", &LookAtConstraint::UpAxis);
-  f.AddAuthored("WorldUp", &LookAtConstraint::WorldUp);
+  f.AddAuthored("target", &LookAtConstraint::target);
+  f.Add("weight", &LookAtConstraint::weight);
+  f.AddAuthored("aimAxis", &LookAtConstraint::aimAxis);
+  f.AddAuthored("upAxis", &LookAtConstraint::upAxis);
+  f.AddAuthored("worldUp", &LookAtConstraint::worldUp);
 }
 ENGINE_REGISTER_COMPONENT(LookAtConstraint, "LookAtConstraint");
 
@@ -31,21 +31,21 @@ void LookAtConstraint::ApplyConstraint() {
   // Someone else (an animator, the game) wrote the rotation since our last turn:
   // that is the pose to start from.
   if (!hasWritten_ || self.localRotation() != written_) source_ = self.localRotation();
-  const float weight = math::Clamp01(Weight);
-  Transform* target = Target.Get();
-  if (!target || weight <= 0) {
+  const float share = math::Clamp01(weight);
+  Transform* goal = target.Get();
+  if (!goal || share <= 0) {
     if (hasWritten_ && self.localRotation() == written_) self.SetLocalRotation(source_);
     hasWritten_ = false;
     return;
   }
-  const Vec3 direction = target->position() - self.position();
+  const Vec3 direction = goal->position() - self.position();
   if (math::SqrLength(direction) < math::kEpsilon * math::kEpsilon) return;
   const Quat parent = self.parent() ? self.parent()->rotation() : math::Identity();
   const Quat sourceWorld = parent * source_;
   // World rotation that carries the local aim and up axes onto the direction and world up.
-  const Quat axes = math::LookRotation(AimAxis, UpAxis);
-  const Quat look = math::LookRotation(direction, WorldUp, sourceWorld * axes) * glm::inverse(axes);
-  const Quat world = math::Slerp(sourceWorld, look, weight);
+  const Quat axes = math::LookRotation(aimAxis, upAxis);
+  const Quat look = math::LookRotation(direction, worldUp, sourceWorld * axes) * glm::inverse(axes);
+  const Quat world = math::Slerp(sourceWorld, look, share);
   written_ = glm::normalize(glm::inverse(parent) * world);
   self.SetLocalRotation(written_);
   written_ = self.localRotation();

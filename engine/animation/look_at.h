@@ -23,11 +23,11 @@ class Constraint : public Component {
 
 class LookAtConstraint : public Constraint {
  public:
-  Ref<Transform> Target;
-  float Weight = 1;       // 0 leaves the animated pose alone, 1 looks straight at the target
-  Vec3 AimAxis{0, 0, 1};  // local axis that points at the target
-  Vec3 UpAxis{0, 1, 0};   // local axis that leans towards WorldUp
-  Vec3 WorldUp{0, 1, 0};
+  Ref<Transform> target;
+  float weight = 1;       // 0 leaves the animated pose alone, 1 looks straight at the target
+  Vec3 aimAxis{0, 0, 1};  // local axis that points at the target
+  Vec3 upAxis{0, 1, 0};   // local axis that leans towards worldUp
+  Vec3 worldUp{0, 1, 0};
   static void Describe(Fields<LookAtConstraint>& f);
 
   void ApplyConstraint() override;

@@ -18,34 +18,34 @@ clip turn
 )",
                       "layer Base\n  state Turn\n    clip turn\n");
   MakeAnimated(c, {"Head"});
-  GameObject* target = world().CreateObject("Target");
+  GameObject* target = world().CreateObject("target");
   target->transform().SetPosition({0, 0, 10});  // straight ahead on +Z
   auto* look = Child("Head").gameObject().AddComponent<LookAtConstraint>();
-  look->Target = &target->transform();
+  look->target = &target->transform();
   Frames(1);
   EXPECT_NEAR(math::Angle(Child("Head").forward(), Vec3(0, 0, 1)), 0, 1e-3);
-  look->Weight = 0.5f;
+  look->weight = 0.5f;
   Frames(3);  // half way between the animated +X and the target's +Z, every frame anew
   EXPECT_NEAR(math::Angle(Child("Head").forward(), Vec3(1, 0, 1)), 0, 1e-2);
-  look->Weight = 0;
+  look->weight = 0;
   Frames(1);
   EXPECT_NEAR(math::Angle(Child("Head").forward(), Vec3(1, 0, 0)), 0, 1e-3);
 }
 
 TEST_F(AnimationTest, LookAtWithoutAnAnimatorDoesNotCreepAndHonoursItsAxes) {
   GameObject* turret = world().CreateObject("Turret");
-  GameObject* target = world().CreateObject("Target");
+  GameObject* target = world().CreateObject("target");
   target->transform().SetPosition({10, 0, 0});
   auto* look = turret->AddComponent<LookAtConstraint>();
-  look->Target = &target->transform();
-  look->Weight = 0.5f;
+  look->target = &target->transform();
+  look->weight = 0.5f;
   Frames(5);
   // 45 degrees from the rest pose, however many frames ran.
   EXPECT_NEAR(math::Angle(turret->transform().forward(), Vec3(1, 0, 1)), 0, 1e-2);
   // Aim along local up instead: +Y points at the target.
-  look->Weight = 1;
-  look->AimAxis = {0, 1, 0};
-  look->UpAxis = {0, 0, 1};
+  look->weight = 1;
+  look->aimAxis = {0, 1, 0};
+  look->upAxis = {0, 0, 1};
   Frames(1);
   EXPECT_NEAR(math::Angle(turret->transform().up(), Vec3(1, 0, 0)), 0, 1e-2);
 }
