@@ -719,11 +719,9 @@ void RegisterAnimationAssets(AssetCache& cache, PoseSource poses) {
       errors.push_back({path, 0, "missing or malformed clip file"});
       return nullptr;
     }
-    PoseTableSource table;
-    if (poses)
-      table = [&assets, poses](const std::string& model, PoseTable& out, std::string& error) {
-        return poses(assets, model, out, error);
-      };
+    PoseTableSource table = [&assets, poses](const std::string& model, PoseTable& out, std::string& error) {
+      return poses(assets, model, out, error);
+    };
     return ReadClipLibrary(path, *tree, table, errors);
   });
   cache.RegisterLoader<AnimatorController>([](AssetCache& assets, const std::string& path,
@@ -736,6 +734,25 @@ void RegisterAnimationAssets(AssetCache& cache, PoseSource poses) {
     return ReadController(
         path, *tree, [&assets](const std::string& clips) { return assets.Load<ClipLibrary>(clips); }, errors);
   });
+}
+
+std::vector<FieldError> CheckAnimationAsset(AssetCache& cache, const std::string& path) {
+  std::vector<FieldError> errors;
+  auto tree = cache.ReadTree(path, true);
+  if (!tree) return {{path, 0, "missing or malformed"}};
+  if (path.ends_with(".clips")) {
+    ReadClipLibrary(
+        path, *tree,
+        [&cache](const std::string& model, PoseTable& out, std::string& error) {
+          return ModelPoses(cache, model, out, error);
+        },
+        errors);
+  } else {
+    // The clip files it names are checked on their own.
+    ReadController(
+        path, *tree, [&cache](const std::string& clips) { return cache.Load<ClipLibrary>(clips, true); }, errors);
+  }
+  return errors;
 }
 
 // ---- lookups of the shared descriptions --------------------------------------

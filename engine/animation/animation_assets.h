@@ -25,6 +25,10 @@ using ClipLibrarySource = std::function<std::shared_ptr<const ClipLibrary>(const
 std::shared_ptr<AnimatorController> ReadController(const std::string& file, const Value& tree,
                                                    const ClipLibrarySource& clips, std::vector<FieldError>& errors);
 
+// Reads a clip file or a controller as the game would and returns every error (for
+// the asset check). Model poses come through the cache's model loader.
+std::vector<FieldError> CheckAnimationAsset(AssetCache& cache, const std::string& path);
+
 // "a/b/c.animator" + "../d.clips" gives "a/d.clips".
 std::string RelativeAssetPath(const std::string& from, const std::string& path);
 

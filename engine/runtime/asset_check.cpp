@@ -2,8 +2,11 @@
 
 #include <filesystem>
 
+#include "engine/animation/animation_assets.h"
+#include "engine/animation/animation_system.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/synth.h"
+#include "engine/graphics/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
 #include "engine/scene/application.h"
@@ -44,6 +47,12 @@ std::vector<FieldError> CheckSound(Application& app, const std::string& path) {
   if (!text) return {{path, 0, "cannot be read"}};
   return {{"", 0, error}};
 }
+// Clip files read their models' poses through the drawing service's model loader.
+std::vector<FieldError> CheckAnimation(Application& app, const std::string& path) {
+  app.Service<Graphics>();
+  app.Service<AnimationSystem>();
+  return CheckAnimationAsset(app.assets(), path);
+}
 }  // namespace
 
 void AssetChecks::AddEngineKinds() {
@@ -52,6 +61,8 @@ void AssetChecks::AddEngineKinds() {
   Add(".model", CheckModel);
   Add(".material", CheckMaterial);
   Add(".sound", CheckSound);
+  Add(".clips", CheckAnimation);
+  Add(".animator", CheckAnimation);
 }
 
 std::vector<FieldError> AssetChecks::CheckAll(Application& app) const {
