@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/animation/animation_system.h"
 #include "engine/animation/tween.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
@@ -45,6 +46,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->settings_ = &app.AddService<Settings>((options.dataDir / "settings.txt").string());
   runtime->templates_ = &app.AddService<TemplateLibrary>(app);
   app.AddService<Tweens>(app);
+  // Animators run after routines; their controllers and clips load with the templates.
+  app.AddService<AnimationSystem>(app);
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
