@@ -45,6 +45,11 @@ void AnimationSystem::RemoveAnimator(Animator* animator) { Forget(animators_, an
 void AnimationSystem::AddConstraint(Component* constraint) { InsertByCreation(constraints_, constraint); }
 void AnimationSystem::RemoveConstraint(Component* constraint) { Forget(constraints_, constraint, running_); }
 
+bool AnimationSystem::IsParked(Vec3 position) const {
+  const Vec3 offset = glm::abs(position - parkingPosition);
+  return std::max({offset.x, offset.y, offset.z}) <= parkingReach;
+}
+
 void AnimationSystem::RunAnimators() {
   const Clock& clock = world_.clock();
   running_ = true;
@@ -52,7 +57,7 @@ void AnimationSystem::RunAnimators() {
   const std::vector<Ref<Component>> list = animators_;
   for (const Ref<Component>& ref : list) {
     auto* animator = static_cast<Animator*>(ref.Get());
-    if (!animator || !animator->IsActiveAndEnabled()) continue;
+    if (!animator || !animator->IsActiveAndEnabled() || IsParked(animator->transform().position())) continue;
     animator->Update(animator->updateMode == AnimatorUpdateMode::Real ? clock.realFrameTime : clock.frameTime);
   }
   running_ = false;
@@ -64,7 +69,7 @@ void AnimationSystem::RunConstraints() {
   const std::vector<Ref<Component>> list = constraints_;
   for (const Ref<Component>& ref : list) {
     auto* c = static_cast<Constraint*>(ref.Get());
-    if (c && c->IsActiveAndEnabled()) c->ApplyConstraint();
+    if (c && c->IsActiveAndEnabled() && !IsParked(c->transform().position())) c->ApplyConstraint();
   }
   running_ = false;
   Forget(constraints_, nullptr, false);

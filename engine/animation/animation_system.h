@@ -2,8 +2,13 @@
 // The per-application service that runs animators after routines and look-at
 // rigs after them (Phase::Animation, then Phase::Constraints), each in creation
 // order. Components join it themselves when enabled; nobody else needs to call it.
+//
+// Pooled objects wait, active, at the parking position: an animator or rig whose
+// object stands within `parkingReach` of it on every axis is skipped (its time
+// stands still) until the object is moved out.
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/base/ref.h"
 
 namespace engine {
@@ -27,6 +32,10 @@ class AnimationSystem {
   void RemoveConstraint(Component* constraint);
 
   size_t AnimatorCount() const { return animators_.size(); }
+
+  Vec3 parkingPosition{-9999, -9999, -9999};
+  float parkingReach = 1000.0f;
+  bool IsParked(Vec3 position) const;
 
  private:
   void RunAnimators();

@@ -100,6 +100,7 @@ struct Animator::Runtime {
   std::vector<int> layerTouched;
   std::vector<Notice> notices;
   std::vector<const ClipEvent*> events;
+  mutable std::vector<float> weights;  // of a blend's motions, reused: never two blends at once
   bool bound = false;
   bool sending = false;
 };
@@ -148,7 +149,7 @@ Vec2 BlendPoint(const StateDef& state, const std::vector<float>& values) {
 float StateLength(const Runtime& rt, const StateDef& state) {
   if (state.clip >= 0) return ClipSeconds(*rt.ctl->clips[state.clip]);
   if (!state.IsBlend()) return 0;
-  std::vector<float> w;
+  std::vector<float>& w = rt.weights;
   BlendWeights(state, BlendPoint(state, rt.values), w);
   float length = 0;
   for (size_t i = 0; i < w.size(); ++i) length += w[i] * ClipSeconds(*rt.ctl->clips[state.motions[i].clip]);
@@ -570,7 +571,7 @@ void SampleState(Runtime& rt, const StateDef& state, float normalized, float wei
     return;
   }
   if (!state.IsBlend()) return;
-  std::vector<float> w;
+  std::vector<float>& w = rt.weights;
   BlendWeights(state, BlendPoint(state, rt.values), w);
   for (size_t i = 0; i < w.size(); ++i) SampleClip(rt, state.motions[i].clip, normalized, weight * w[i]);
 }
@@ -670,7 +671,7 @@ void CollectStateEvents(Runtime& rt, const StateDef& state, const Runtime::Playi
   }
   if (!state.IsBlend()) return;
   // Only the strongest motion of a blend calls its events: one footstep, not three.
-  std::vector<float> w;
+  std::vector<float>& w = rt.weights;
   BlendWeights(state, BlendPoint(state, rt.values), w);
   const size_t best = std::max_element(w.begin(), w.end()) - w.begin();
   CollectEvents(rt, state.motions[best].clip, p);
@@ -866,10 +867,8 @@ void Animator::Update(float seconds) {
     l.next.fresh = l.next.hold = false;
   }
   // A clip may switch off the animator's own object: later writes still go out.
-  std::vector<size_t> order;
-  for (size_t bi = 0; bi < rt.bindings.size(); ++bi)
-    if (rt.bindings[bi].touched || rt.bindings[bi].wasTouched) order.push_back(bi);
-  for (size_t bi : order) WriteBinding(rt.bindings[bi]);
+  for (Binding& b : rt.bindings)
+    if (b.touched || b.wasTouched) WriteBinding(b);
 
   // 4. Events, once the pose is written.
   std::vector<const ClipEvent*> events;

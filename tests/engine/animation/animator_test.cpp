@@ -262,6 +262,17 @@ layer Hits
   EXPECT_EQ(a->GetLayerIndex("Nope"), -1);
 }
 
+TEST_F(AnimationTest, ParkedObjectsStandStillUntilMovedOut) {
+  auto c = Controller(kMoveClip, "layer Base\n  state Move\n    clip move\n");
+  MakeAnimated(c, {"A"});
+  object->transform().SetPosition({-9999, -9999, -9999});
+  Frames(3);
+  EXPECT_FLOAT_EQ(Child("A").localPosition().x, 0);
+  object->transform().SetPosition({0, 0, 0});
+  Frames(2);
+  EXPECT_NEAR(Child("A").localPosition().x, 2, 1e-4);  // from where it was left: the start
+}
+
 TEST_F(AnimationTest, TwoParameterBlend) {
   auto c = Controller(R"(
 clip left
