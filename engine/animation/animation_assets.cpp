@@ -58,7 +58,7 @@ bool ReadTangentMode(std::string_view text, TangentMode& out) {
 bool ReadTrack(Reader& r, const Value& node, ClipTrack& track) {
   const std::vector<std::string> tokens = TokensOf(node);
   if (tokens.size() < 2) {
-    r.Error(node, "track", "needs a path and a property (position, rotation, scale, active, enabled, field)");
+    r.Error(node, "track", "needs a path and a property (position, rotation, scale, active, enabled, field, property)");
     return false;
   }
   track.path = tokens[0] == "." ? std::string() : tokens[0];
@@ -94,6 +94,14 @@ bool ReadTrack(Reader& r, const Value& node, ClipTrack& track) {
     track.field = tokens[2].substr(dot + 1);
     channels = 0;  // taken from the first key
     ++next;
+  } else if (property == "property") {
+    track.property = TrackProperty::Block;
+    if (tokens.size() < 3) {
+      r.Error(node, "track", "property needs the name of a renderer property");
+      return false;
+    }
+    track.field = tokens[next++];
+    channels = 0;
   } else {
     r.Error(node, "track", "unknown property '" + property + "'");
     return false;

@@ -6,6 +6,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/base/log.h"
+#include "engine/graphics/graphics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -515,6 +516,13 @@ void Bind(Animator& animator, Runtime& rt) {
                 if (b.fieldEntry && ReadFieldBase(b, *c)) b.target = c;
               }
               break;
+            case TrackProperty::Block:
+              if (MeshRenderer* renderer = target->GetComponent<MeshRenderer>()) {
+                b.target = renderer;
+                const Vec4 v = renderer->propertyBlock().GetVector(track.field);
+                for (int i = 0; i < 4; ++i) b.base[i] = v[i];
+              }
+              break;
           }
         }
         rt.bindings.push_back(std::move(b));
@@ -634,6 +642,19 @@ void WriteBinding(Binding& b) {
       WriteField(b, *c);
       std::copy(b.result, b.result + 4, b.lastWritten);
       b.hasWritten = true;
+      break;
+    }
+    case TrackProperty::Block: {
+      auto* renderer = static_cast<MeshRenderer*>(b.target.Get());
+      if (!renderer) break;
+      // Only this property changes: what others set in the block stays.
+      PropertyBlock block = renderer->GetPropertyBlock();
+      if (b.channels == 1)
+        block.SetFloat(b.field, b.result[0]);
+      else
+        block.SetVector(b.field, Vec4(b.result[0], b.result[1], b.result[2], b.channels == 4 ? b.result[3] : 1.0f));
+      if (block == renderer->propertyBlock()) break;
+      renderer->SetPropertyBlock(block);
       break;
     }
   }

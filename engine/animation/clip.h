@@ -9,6 +9,8 @@
 //   enabled <Class>                             a component's enabled switch, with its hooks
 //   field <Class>.<Field>                       a declared field of a component (numbers,
 //                                               bools, vectors, colours: one curve each)
+//   property <Name>                             a value of the mesh renderer's property block
+//                                               (one curve a number, three or four a vector)
 //
 // Events call a method declared with Fields::Method, by name, on every component
 // of the animator's object, with one argument. A clip can also be made from two
@@ -23,13 +25,13 @@
 
 namespace engine {
 
-enum class TrackProperty { Position, Rotation, Scale, Active, Enabled, Field };
+enum class TrackProperty { Position, Rotation, Scale, Active, Enabled, Field, Block };
 
 struct ClipTrack {
   std::string path;  // below the animator's object; empty for the object itself
   TrackProperty property = TrackProperty::Position;
   std::string component;  // Enabled and Field: the component class name
-  std::string field;      // Field: the declared field name
+  std::string field;      // Field: the declared field name; Block: the property's name
   std::vector<Curve> channels;
 
   // The value of every channel at `time` (seconds), into `out` (one per channel).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "animation_fixture.h"
+#include "engine/graphics/graphics.h"
 
 namespace engine::testing_animation {
 namespace {
@@ -92,6 +93,28 @@ TEST_F(AnimationTest, ClipsDriveTransformsActiveFlagsSwitchesAndDeclaredFields) 
   // The clip has ended: nothing fires again.
   a->Update(0.5f);
   EXPECT_EQ(bell->heard.size(), 3u);
+}
+
+TEST_F(AnimationTest, ClipsDriveARenderersPropertiesOverItsOtherValues) {
+  auto c = Controller(R"(
+clip fade
+  track Body property Dissolve linear
+    key 0 0
+    key 1 1
+  track Body property Tint
+    key 0 1 0 0 1
+)",
+                      "layer Base\n  state Fade\n    clip fade\n");
+  Animator* a = MakeAnimated(c, {"Body"});
+  auto* renderer = Child("Body").gameObject().AddComponent<MeshRenderer>();
+  PropertyBlock block;
+  block.SetFloat("RimIntensity", 2);
+  renderer->SetPropertyBlock(block);
+  a->Rebind();
+  a->Update(0.25f);
+  EXPECT_FLOAT_EQ(renderer->propertyBlock().GetFloat("Dissolve"), 0.25f);
+  EXPECT_EQ(renderer->propertyBlock().GetColor("Tint"), Color(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(renderer->propertyBlock().GetFloat("RimIntensity"), 2);  // left alone
 }
 
 TEST_F(AnimationTest, LoopingEventsFireOnceAPassIncludingTheStart) {
