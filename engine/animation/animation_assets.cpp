@@ -561,7 +561,7 @@ bool ReadLayer(Reader& r, const Value& node, AnimatorController& c, LayerDef& la
     }
     StateDef s;
     s.name = t[0];
-    s.nameId = Animator::StateId(s.name);
+    s.nameId = Animator::ParameterId(s.name);
     layer.states.push_back(std::move(s));
   }
   if (layer.states.empty()) {

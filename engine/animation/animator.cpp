@@ -780,33 +780,6 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   SendNotices();
 }
 
-void Animator::Play(int stateId, int layer, float normalizedTime) {
-  EnsureStarted();
-  if (stateId == 0 || !rt_->ctl || layer < 0 || layer >= layerCount()) return;
-  const auto& states = rt_->ctl->layers[layer].states;
-  for (size_t i = 0; i < states.size(); ++i) {
-    if (states[i].nameId != stateId) continue;
-    Enter(layer, static_cast<int>(i), normalizedTime, 0);
-    MarkHeld(layer);
-    SendNotices();
-    return;
-  }
-  WarnOnce("no state with id " + std::to_string(stateId) + " on layer " + std::to_string(layer));
-}
-
-void Animator::CrossFade(std::string_view state, float seconds, int layer, float normalizedTime) {
-  EnsureStarted();
-  if (state.empty() || !rt_->ctl || layer < 0 || layer >= layerCount()) return;
-  const int s = rt_->ctl->layers[layer].FindState(state);
-  if (s < 0) {
-    WarnOnce("no state '" + std::string(state) + "' on layer " + std::to_string(layer));
-    return;
-  }
-  Enter(layer, s, normalizedTime, seconds);
-  MarkHeld(layer);
-  SendNotices();
-}
-
 void Animator::MarkHeld(int layer) {
   Runtime::Layer& l = rt_->layers[layer];
   (l.inTransition ? l.next : l.current).hold = true;

@@ -112,7 +112,6 @@ class Animator : public Component {
 
   // The id a parameter or state name hashes to (the same on every run); 0 for "".
   static int ParameterId(std::string_view name);
-  static int StateId(std::string_view name) { return ParameterId(name); }
 
   // Parameters by name or id. Setting one of another type converts (a bool set
   // as a float is true when not 0); unknown names and ids do nothing.
@@ -135,9 +134,6 @@ class Animator : public Component {
   // the state playing starts it again. The notices are sent inside the call; the
   // pose is written by the next update (or Update(0)).
   void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
-  void Play(int stateId, int layer = 0, float normalizedTime = 0);
-  // Blends to `state` over `seconds`.
-  void CrossFade(std::string_view state, float seconds, int layer = 0, float normalizedTime = 0);
 
   // Moves on by `seconds` of animation time (times speed); 0 takes transitions and writes the pose.
   void Update(float seconds);
