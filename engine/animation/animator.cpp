@@ -389,8 +389,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
   if (layer < 0 || layer >= static_cast<int>(rt_->layers.size())) return {};
-  const Runtime::Layer& l = rt_->layers[layer];
-  return InfoOf(*rt_, layer, l.inTransition ? l.next : l.current);
+  return InfoOf(*rt_, layer, rt_->layers[layer].current);
 }
 
 AnimatorStateInfo Animator::GetNextStateInfo(int layer) const {

@@ -144,6 +144,7 @@ class Animator : public Component {
   int GetLayerIndex(std::string_view name) const;  // -1 when unknown
   float GetLayerWeight(int layer) const;
   void SetLayerWeight(int layer, float weight);
+  // The state playing; during a transition, the one being left (its exit notice has gone out).
   AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
   // The state being blended to; an empty name when not in a transition.
   AnimatorStateInfo GetNextStateInfo(int layer = 0) const;

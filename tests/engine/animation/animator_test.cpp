@@ -262,6 +262,24 @@ layer Hits
   EXPECT_EQ(a->GetLayerIndex("Nope"), -1);
 }
 
+TEST_F(AnimationTest, ACopyPlaysOnItsOwn) {
+  Animator* a = MakeAnimated(Controller(kMoveClip, kTwoStates), {"A"});
+  a->speed = 0.5f;
+  a->SetTrigger("Go");
+  Frames(3);
+  GameObject* copy = world().Instantiate(*object);
+  Animator* b = copy->GetComponent<Animator>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(b->speed, 0.5f);
+  EXPECT_EQ(b->GetController(), a->GetController());
+  Frames(1);
+  EXPECT_EQ(b->GetCurrentStateInfo().name, "Idle");  // from the start, not where the source was
+  EXPECT_EQ(a->GetCurrentStateInfo().name, "Move");
+  b->SetTrigger("Go");
+  Frames(2);
+  EXPECT_NEAR(copy->transform().Find("A")->localPosition().x, 0.5f, 1e-4);
+}
+
 TEST_F(AnimationTest, ParkedObjectsStandStillUntilMovedOut) {
   auto c = Controller(kMoveClip, "layer Base\n  state Move\n    clip move\n");
   MakeAnimated(c, {"A"});
