@@ -48,7 +48,7 @@ endfunction()
 # torvane_test(NAME SOURCES... DEPS ...)
 # One GoogleTest program; each test case shows in ctest by name.
 function(torvane_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DRAWS" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TORVANE_WARNINGS})
   torvane_link_whole(${name} ${ARG_DEPS})
@@ -59,6 +59,11 @@ function(torvane_test name)
   # The environment is set by a script read after the discovered list: given
   # through PROPERTIES, a list keeps only its first entry.
   set(environment "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TORVANE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+  if(ARG_DRAWS)
+    # The GL driver is unloaded at exit with allocations of its own still held,
+    # which the leak checker would blame on the test.
+    list(APPEND environment "LSAN_OPTIONS=detect_leaks=0")
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${script} "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
       {{-4.0f, 1.5f, 12.0f}, {2, 3, 2}, 10, {0.8f, 0.2f, 0.6f}},             // magenta, in the fog
       {{5.0f, 1.5f, 22.0f}, {3, 3, 3}, 30, {0.9f, 0.2f, 0.2f}},              // red, far
   };
-  std::vector<PropertyBlock> blocks(std::size(pieces));
+  std::vector<PropertyBlock> blocks(std::size(pieces) + 1);
   std::vector<DrawItem> items;
   items.push_back({floor, lit, Mat4(1)});
   for (size_t i = 0; i < std::size(pieces); ++i) {
@@ -87,7 +87,15 @@ int main(int argc, char** argv) {
     items.push_back(item);
   }
 
+  // A cyan lamp that glows, for the bloom.
+  blocks.back().SetColor("Tint", {0.3f, 0.9f, 1.0f});
+  blocks.back().SetColor("Emission", {0.1f, 0.8f, 1.2f});
+  DrawItem lamp{box, lit, math::TRS({1.4f, 0.25f, -3.2f}, math::Euler(0, 15, 0), {0.5f, 0.5f, 0.5f})};
+  lamp.properties = &blocks.back();
+  items.push_back(lamp);
+
   Camera camera;
+  camera.bloom.enabled = true;
   camera.position = {0, 6.5f, -9.5f};
   camera.rotation = math::Euler(30, 0, 0);
   camera.fieldOfView = 50;

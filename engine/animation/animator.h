@@ -31,6 +31,7 @@
 #include "engine/animation/controller.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/base/fields.h"
+#include "engine/behaviour/animator_parameters.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -94,7 +95,8 @@ struct EnumNames<AnimatorUpdateMode> {
                                                                                {AnimatorUpdateMode::Real, "Real"}};
 };
 
-class Animator : public Component {
+// Behaviour trees set its parameters through AnimatorParameters.
+class Animator : public Component, public AnimatorParameters {
  public:
   Animator();
   ~Animator() override;
@@ -115,15 +117,15 @@ class Animator : public Component {
 
   // Parameters by name or id. Setting one of another type converts (a bool set
   // as a float is true when not 0); unknown names and ids do nothing.
-  void SetFloat(std::string_view name, float value);
+  void SetFloat(std::string_view name, float value) override;
   void SetFloat(int id, float value);
-  void SetInteger(std::string_view name, int value);
+  void SetInteger(std::string_view name, int value) override;
   void SetInteger(int id, int value);
-  void SetBool(std::string_view name, bool value);
+  void SetBool(std::string_view name, bool value) override;
   void SetBool(int id, bool value);
-  void SetTrigger(std::string_view name);
+  void SetTrigger(std::string_view name) override;
   void SetTrigger(int id);
-  void ResetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name) override;
   void ResetTrigger(int id);
   float GetFloat(std::string_view name) const;
   int GetInteger(std::string_view name) const;

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +31,18 @@ std::string Lower(std::string text) {
 
 void SetError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
+}
+
+// The GL driver is loaded once and kept for the life of the process: closing and
+// reopening it for each window costs time in tests, and the driver's own caches,
+// which it never frees, stay where the leak checker can name them.
+void KeepGraphicsLibrariesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -78,36 +92,21 @@ struct Platform::State {
     return {x * float(d.x), float(d.y) - y * float(d.y)};
   }
 
-  void Down(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
-    if (pressed.count(finger)) return;
-    Pressed p{FreePointerId(), at};
-    pressed[finger] = p;
-    PlatformEvent e;
-    e.type = EventType::PointerDown;
-    e.pointer = p.id;
-    e.position = at;
-    e.pressPosition = at;
-    out.push_back(e);
-  }
-  void Move(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
+  // A press takes a pointer id; moves and the lift report it with the press position.
+  void Pointer(EventType type, SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
     auto it = pressed.find(finger);
-    if (it == pressed.end()) return;
+    if (type == EventType::PointerDown) {
+      if (it != pressed.end()) return;
+      it = pressed.emplace(finger, Pressed{FreePointerId(), at}).first;
+    } else if (it == pressed.end()) {
+      return;
+    }
     PlatformEvent e;
-    e.type = EventType::PointerMove;
+    e.type = type;
     e.pointer = it->second.id;
     e.position = at;
     e.pressPosition = it->second.press;
-    out.push_back(e);
-  }
-  void Up(SDL_FingerID finger, Vec2 at, std::vector<PlatformEvent>& out) {
-    auto it = pressed.find(finger);
-    if (it == pressed.end()) return;
-    PlatformEvent e;
-    e.type = EventType::PointerUp;
-    e.pointer = it->second.id;
-    e.position = at;
-    e.pressPosition = it->second.press;
-    pressed.erase(it);
+    if (type == EventType::PointerUp) pressed.erase(it);
     out.push_back(e);
   }
   void Simple(EventType type, std::vector<PlatformEvent>& out) {
@@ -123,7 +122,11 @@ Platform::~Platform() = default;
 std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::string* error) {
   const char* driverEnv = std::getenv("SDL_VIDEODRIVER");
   bool offscreen = options.offscreen || (driverEnv && std::strcmp(driverEnv, "offscreen") == 0);
-  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // The choice holds for this window only: a later one in the same process chooses again.
+  if (offscreen)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   // Touches are read as touches; SDL must not also make mouse clicks of them.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -165,6 +168,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options, std::st
     return nullptr;
   }
   state->context = SDL_GL_CreateContext(state->window);
+  KeepGraphicsLibrariesLoaded();
   if (!state->context) {
     SetError(error, fmt::format("No OpenGL ES 3.0 on this device: {}", SDL_GetError()));
     return nullptr;
@@ -211,19 +215,25 @@ void Platform::PollEvents(std::vector<PlatformEvent>& out) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-          s.Down(kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
+          s.Pointer(EventType::PointerDown, kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-          s.Up(kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
+          s.Pointer(EventType::PointerUp, kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID)
-          s.Move(kMouseFinger, s.FromWindow(float(ev.motion.x), float(ev.motion.y)), out);
+          s.Pointer(EventType::PointerMove, kMouseFinger, s.FromWindow(float(ev.motion.x), float(ev.motion.y)), out);
         break;
-      case SDL_FINGERDOWN: s.Down(ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out); break;
-      case SDL_FINGERMOTION: s.Move(ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out); break;
-      case SDL_FINGERUP: s.Up(ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out); break;
+      case SDL_FINGERDOWN:
+        s.Pointer(EventType::PointerDown, ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out);
+        break;
+      case SDL_FINGERMOTION:
+        s.Pointer(EventType::PointerMove, ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out);
+        break;
+      case SDL_FINGERUP:
+        s.Pointer(EventType::PointerUp, ev.tfinger.fingerId, s.FromNormalized(ev.tfinger.x, ev.tfinger.y), out);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (ev.key.repeat) break;

@@ -15,6 +15,13 @@ struct ViewRect {
   float x = 0, y = 0, width = 1, height = 1;
 };
 
+// Light bleeding from what glows (emission), over the camera's picture.
+struct Bloom {
+  bool enabled = false;
+  float intensity = 1;  // 0 adds nothing
+  float radius = 1;     // spread of the blur: 1 reaches about 16 pixels of the window each way
+};
+
 struct Camera {
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};
@@ -27,6 +34,7 @@ struct Camera {
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
   ViewRect viewport;
   uint32_t cullingMask = 0xFFFFFFFFu;  // bit n draws layer n
+  Bloom bloom;
 };
 
 struct Ray {

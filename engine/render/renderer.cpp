@@ -9,6 +9,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/post_shaders.h"
 #include "engine/render/scene_shaders.h"
 #include "engine/render/slot_pool.h"
 
@@ -22,6 +23,8 @@ constexpr int kShadowSizeHigh = 2048;
 constexpr float kCasterReach = 60.0f;
 // Receivers look up the shadow this many texels along their normal, against acne.
 constexpr float kNormalOffsetTexels = 1.5f;
+// Bloom works on a picture this many times smaller each way.
+constexpr int kBloomDownscale = 4;
 
 struct Vertex {
   float position[3];
@@ -103,6 +106,24 @@ bool Outside(const Frustum& frustum, Vec3 center, Vec3 extents) {
   return false;
 }
 
+// A texture of fixed size, filtered linearly and clamped at its edges; a depth texture
+// made for comparison is read as a shadow map.
+GLuint MakeTexture(GLenum format, IVec2 size, bool compareDepth = false) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (compareDepth) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  }
+  return texture;
+}
+
 uint8_t ToByte(float v) { return uint8_t(math::Clamp01(v) * 255.0f + 0.5f); }
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -156,6 +177,18 @@ struct Renderer::State {
   std::vector<DrawItem> immediate;
   std::vector<PropertyBlock> immediateBlocks;  // parallel to `immediate`
 
+  // Bloom: its passes, and two pictures of a quarter size to blur between.
+  struct Bloom {
+    GLuint extract = 0, blur = 0, composite = 0;
+    GLint extractSource = -1, extractTexel = -1, blurSource = -1, blurStep = -1, compositeScene = -1,
+          compositeBloom = -1, compositeSize = -1, compositeIntensity = -1;
+    GLuint framebuffers[2] = {0, 0};
+    GLuint textures[2] = {0, 0};
+    IVec2 size{0, 0};
+    bool broken = false;
+  } bloom;
+  GLuint emptyVertexArray = 0;  // full-screen passes make their triangle from the vertex number
+
   ~State() {
     meshes.ForEach([](MeshGpu& m) { Release(m); });
     for (auto& [key, program] : programs) glDeleteProgram(program.id);
@@ -163,6 +196,10 @@ struct Renderer::State {
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     ReleaseSceneTarget();
     ReleaseShadowMap();
+    ReleaseBloomTargets();
+    for (GLuint program : {bloom.extract, bloom.blur, bloom.composite})
+      if (program) glDeleteProgram(program);
+    if (emptyVertexArray) glDeleteVertexArrays(1, &emptyVertexArray);
   }
 
   static void Release(MeshGpu& m) {
@@ -192,13 +229,7 @@ struct Renderer::State {
   bool EnsureSceneTarget(IVec2 size) {
     if (sceneFramebuffer && sceneSize == size) return true;
     ReleaseSceneTarget();
-    glGenTextures(1, &sceneColor);
-    glBindTexture(GL_TEXTURE_2D, sceneColor);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sceneColor = MakeTexture(GL_RGBA8, size);
     glGenRenderbuffers(1, &sceneDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -220,15 +251,7 @@ struct Renderer::State {
   bool EnsureShadowMap(int size) {
     if (shadowFramebuffer && shadowSize == size) return true;
     ReleaseShadowMap();
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, size, size);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    shadowTexture = MakeTexture(GL_DEPTH_COMPONENT24, IVec2(size), true);
     glGenFramebuffers(1, &shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
@@ -246,17 +269,17 @@ struct Renderer::State {
     return true;
   }
 
-  static int VariantKey(ShaderKind kind, int shadowTaps, FogMode fog) {
-    return int(kind) * 100 + shadowTaps * 10 + int(fog);
+  static int VariantKey(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog) {
+    return int(kind) * 1000 + (transparent ? 100 : 0) + shadowTaps * 10 + int(fog);
   }
 
-  const Program* GetProgram(ShaderKind kind, int shadowTaps, FogMode fog) {
-    int key = VariantKey(kind, shadowTaps, fog);
+  const Program* GetProgram(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog) {
+    int key = VariantKey(kind, transparent, shadowTaps, fog);
     if (auto it = programs.find(key); it != programs.end()) return &it->second;
     if (brokenPrograms.count(key)) return nullptr;
     std::string error;
     Program p;
-    p.id = BuildVariant(kind, shadowTaps, fog, &error);
+    p.id = BuildVariant(kind, transparent, shadowTaps, fog, &error);
     if (!p.id) {
       LogError("The scene shader does not build: {}", error);
       brokenPrograms[key] = true;
@@ -280,14 +303,16 @@ struct Renderer::State {
     return &programs.emplace(key, p).first->second;
   }
 
-  static GLuint BuildVariant(ShaderKind kind, int shadowTaps, FogMode fog, std::string* error) {
-    std::string defines;
+  static GLuint BuildVariant(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog, std::string* error) {
+    std::string defines = fmt::format("#define GLOW_RANGE {:.1f}\n", shaders::kGlowRange);
+    if (transparent) defines += "#define TRANSPARENT 1\n";
     if (kind == ShaderKind::Lit) defines += "#define LIT 1\n";
     if (kind == ShaderKind::Dissolve) defines += "#define DISSOLVE 1\n";
     // An unlit surface takes no shadow, and needs no lookup.
     int taps = kind == ShaderKind::Unlit ? 0 : shadowTaps;
     defines += fmt::format("#define SHADOW_TAPS {}\n#define FOG_MODE {}\n", taps, int(fog));
-    return gl::BuildProgram(shaders::kSceneVertex, shaders::kSceneFragment, defines, error);
+    std::string vertex = std::string(shaders::kVertexInputs) + std::string(shaders::kSceneVertex);
+    return gl::BuildProgram(vertex, shaders::kSceneFragment, defines, error);
   }
 
   Instance Resolve(const Visible& v) const {
@@ -317,7 +342,7 @@ struct Renderer::State {
       const MeshGpu* mesh = meshes.Get(item.mesh);
       const Material* material = materials.Get(item.material);
       if (!mesh || !material || item.layer < 0 || item.layer >= kLayerCount) return;
-      if (!accept(item, *material)) return;
+      if (!accept(item, *material, block)) return;
       Vec3 center, extents;
       WorldBox(mesh->bounds, item.transform, center, extents);
       if (Outside(frustum, center, extents)) {
@@ -431,9 +456,15 @@ struct Renderer::State {
     Mat4 lightViewProjection = ShadowViewProjection(camera, env, texel);
     normalOffset = texel * kNormalOffsetTexels;
     int culledBefore = stats.culled;
-    Gather(items, FrustumOf(lightViewProjection), Vec3(0), Vec3(0, 0, 1), [&](const DrawItem& item, const Material& m) {
-      return item.castShadows && m.castShadows && !m.IsTransparent() && ((camera.cullingMask >> item.layer) & 1u);
-    });
+    auto casts = [&](const DrawItem& item, const Material& m, const PropertyBlock* block) {
+      if (!item.castShadows || !m.castShadows || m.IsTransparent() || !((camera.cullingMask >> item.layer) & 1u))
+        return false;
+      // What has dissolved away entirely leaves no shadow behind.
+      float dissolve =
+          block && block->Has(BlockProperty::Dissolve) ? block->Get(BlockProperty::Dissolve).x : m.dissolve;
+      return m.shader != ShaderKind::Dissolve || dissolve < 1;
+    };
+    Gather(items, FrustumOf(lightViewProjection), Vec3(0), Vec3(0, 0, 1), casts);
     stats.culled = culledBefore;  // only the camera's culling counts
     MakeBatches(true);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
@@ -458,6 +489,117 @@ struct Renderer::State {
     glDisable(GL_POLYGON_OFFSET_FILL);
     const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
     shadowMatrix = toTexture * lightViewProjection;
+    return true;
+  }
+
+  // The scene's rectangle into the window as it is. Alpha there held the glow; the
+  // window gets it opaque.
+  void CopyToWindow(glm::ivec4 rect) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, rect.x, rect.y, rect.x + rect.z,
+                      rect.y + rect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+
+  void ReleaseBloomTargets() {
+    glDeleteFramebuffers(2, bloom.framebuffers);
+    glDeleteTextures(2, bloom.textures);
+    bloom.framebuffers[0] = bloom.framebuffers[1] = bloom.textures[0] = bloom.textures[1] = 0;
+    bloom.size = {0, 0};
+  }
+
+  bool EnsureBloom() {
+    if (bloom.broken) return false;
+    if (!bloom.extract) {
+      std::string error;
+      bloom.extract = gl::BuildProgram(shaders::kFullScreenVertex, shaders::kBloomExtractFragment, "", &error);
+      bloom.blur = gl::BuildProgram(shaders::kFullScreenVertex, shaders::kBloomBlurFragment, "", &error);
+      bloom.composite = gl::BuildProgram(shaders::kFullScreenVertex, shaders::kBloomCompositeFragment, "", &error);
+      if (!bloom.extract || !bloom.blur || !bloom.composite) {
+        LogError("Bloom is off: {}", error);
+        bloom.broken = true;
+        return false;
+      }
+      bloom.extractSource = glGetUniformLocation(bloom.extract, "uSource");
+      bloom.extractTexel = glGetUniformLocation(bloom.extract, "uSourceTexel");
+      bloom.blurSource = glGetUniformLocation(bloom.blur, "uSource");
+      bloom.blurStep = glGetUniformLocation(bloom.blur, "uStep");
+      bloom.compositeScene = glGetUniformLocation(bloom.composite, "uScene");
+      bloom.compositeBloom = glGetUniformLocation(bloom.composite, "uBloom");
+      bloom.compositeSize = glGetUniformLocation(bloom.composite, "uTargetSize");
+      bloom.compositeIntensity = glGetUniformLocation(bloom.composite, "uIntensity");
+      glGenVertexArrays(1, &emptyVertexArray);
+    }
+    IVec2 size = glm::max(sceneSize / kBloomDownscale, IVec2(1));
+    if (bloom.size == size) return true;
+    ReleaseBloomTargets();
+    glGenFramebuffers(2, bloom.framebuffers);
+    for (int i = 0; i < 2; ++i) {
+      bloom.textures[i] = MakeTexture(GL_RGBA8, size);
+      glBindFramebuffer(GL_FRAMEBUFFER, bloom.framebuffers[i]);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bloom.textures[i], 0);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        LogError("Bloom is off: its {} x {} targets cannot be made", size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ReleaseBloomTargets();
+        bloom.broken = true;
+        return false;
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bloom.size = size;
+    return true;
+  }
+
+  void FullScreenPass(GLuint framebuffer, glm::ivec4 viewport) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+    glBindVertexArray(emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+  }
+
+  // Bright pass to a quarter size, a blur each way, then the scene and its glow into
+  // the camera's rectangle of the window. False when bloom cannot run here.
+  bool DrawBloom(const Camera& camera, glm::ivec4 rect) {
+    if (!EnsureBloom()) return false;
+    glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glm::ivec4 small{0, 0, bloom.size.x, bloom.size.y};
+
+    glUseProgram(bloom.extract);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glUniform1i(bloom.extractSource, 0);
+    glUniform2f(bloom.extractTexel, 1.0f / float(sceneSize.x), 1.0f / float(sceneSize.y));
+    FullScreenPass(bloom.framebuffers[0], small);
+
+    float radius = std::max(camera.bloom.radius, 0.0f);
+    glUseProgram(bloom.blur);
+    glUniform1i(bloom.blurSource, 0);
+    glBindTexture(GL_TEXTURE_2D, bloom.textures[0]);
+    glUniform2f(bloom.blurStep, radius / float(bloom.size.x), 0);
+    FullScreenPass(bloom.framebuffers[1], small);
+    glBindTexture(GL_TEXTURE_2D, bloom.textures[1]);
+    glUniform2f(bloom.blurStep, 0, radius / float(bloom.size.y));
+    FullScreenPass(bloom.framebuffers[0], small);
+
+    glUseProgram(bloom.composite);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloom.textures[0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glUniform1i(bloom.compositeScene, 0);
+    glUniform1i(bloom.compositeBloom, 1);
+    glUniform2f(bloom.compositeSize, float(sceneSize.x), float(sceneSize.y));
+    glUniform1f(bloom.compositeIntensity, camera.bloom.intensity * shaders::kGlowRange);
+    FullScreenPass(0, rect);
+    glBindVertexArray(0);
+    glUseProgram(0);
     return true;
   }
 
@@ -516,12 +658,13 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  state->shadowProgram = gl::BuildProgram(shaders::kShadowVertex, shaders::kShadowFragment, "", error);
+  std::string shadowVertex = std::string(shaders::kVertexInputs) + std::string(shaders::kShadowVertex);
+  state->shadowProgram = gl::BuildProgram(shadowVertex, shaders::kShadowFragment, "", error);
   if (!state->shadowProgram) return nullptr;
   state->shadowViewProjection = glGetUniformLocation(state->shadowProgram, "uViewProjection");
   // The common variant is built now, so that a device that cannot run it says so at once.
   std::string variantError;
-  GLuint lit = State::BuildVariant(ShaderKind::Lit, 4, FogMode::Linear, &variantError);
+  GLuint lit = State::BuildVariant(ShaderKind::Lit, false, 4, FogMode::Linear, &variantError);
   if (!lit) {
     if (error) *error = variantError;
     return nullptr;
@@ -653,7 +796,9 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
   CameraMatrices m = ComputeCameraMatrices(camera, s.drawable);
   Vec3 forward = camera.rotation * Vec3(0, 0, 1);
   s.Gather(items, FrustumOf(m.viewProjection), camera.position, forward,
-           [&](const DrawItem& item, const Material&) { return ((camera.cullingMask >> item.layer) & 1u) != 0; });
+           [&](const DrawItem& item, const Material&, const PropertyBlock*) {
+             return ((camera.cullingMask >> item.layer) & 1u) != 0;
+           });
   s.MakeBatches(false);
 
   glm::ivec4 rect = ViewportPixels(camera, s.drawable);
@@ -663,7 +808,7 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
   glScissor(rect.x, rect.y, rect.z, rect.w);
   glDepthMask(GL_TRUE);
   if (camera.clear == ClearMode::Color) {
-    glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1);
+    glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 0);  // the sky does not glow
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (camera.clear == ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -678,7 +823,7 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
   const Program* bound = nullptr;
   for (const State::Batch& batch : s.batches) {
     const Material& material = *batch.first->material;
-    const Program* program = s.GetProgram(material.shader, taps, env.fog);
+    const Program* program = s.GetProgram(material.shader, material.IsTransparent(), taps, env.fog);
     if (!program) continue;
     if (program != bound) {
       glUseProgram(program->id);
@@ -700,10 +845,7 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFramebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(rect.x, rect.y, rect.x + rect.z, rect.y + rect.w, rect.x, rect.y, rect.x + rect.z, rect.y + rect.w,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (!(camera.bloom.enabled && camera.bloom.intensity > 0 && s.DrawBloom(camera, rect))) s.CopyToWindow(rect);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, s.drawable.x, s.drawable.y);

@@ -52,8 +52,8 @@ struct RenderStats {
 
 class Renderer {
  public:
-  // Needs a current OpenGL ES 3.0 context (the Platform's). Null with one line in
-  // `error` when the shaders do not build on this device.
+  // Needs a current OpenGL ES 3.0 context (the Platform's), and must go before it does.
+  // Null with one line in `error` when the shaders do not build on this device.
   static std::unique_ptr<Renderer> Create(std::string* error);
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -80,8 +80,10 @@ class Renderer {
   // Starts a frame for a window of `drawableSize` pixels and clears the statistics.
   void BeginFrame(IVec2 drawableSize);
   // Draws the items (and this frame's immediate draws) as the camera sees them, into
-  // the scene target, then copies that into the window's frame buffer. Leaves the
-  // window's frame buffer bound with the viewport covering it, for the UI to draw on.
+  // the scene target, then brings that into the camera's rectangle of the window's
+  // frame buffer, through the camera's bloom when it has one. Leaves the window's frame
+  // buffer bound with the viewport covering it, blending, depth and culling off, for
+  // the UI to draw on.
   void Render(const Camera& camera, const Environment& environment, std::span<const DrawItem> items);
   // Drops the immediate draws.
   void EndFrame();

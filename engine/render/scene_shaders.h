@@ -3,6 +3,7 @@
 //   LIT / DISSOLVE       the material kind (neither: unlit)
 //   SHADOW_TAPS n        0 no shadow, 1 one filtered tap, 4 four
 //   FOG_MODE n           0 off, 1 linear, 2 exponential, 3 exponential squared
+//   TRANSPARENT          alpha is coverage, not glow
 // They stay cheap on purpose: the game must hold its frame on a software renderer.
 #include <string_view>
 
@@ -19,7 +20,8 @@ inline constexpr int kInstanceRim = 9;        // rgb, intensity
 inline constexpr int kInstanceEmission = 10;  // rgb, dissolve
 inline constexpr int kInstanceParams = 11;    // receive shadows, -, -, -
 
-inline constexpr std::string_view kSceneVertex = R"(
+// Both passes read the vertex and the instance from these; the shadow pass uses a few.
+inline constexpr std::string_view kVertexInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -32,7 +34,9 @@ layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iRim;
 layout(location = 10) in vec4 iEmission;
 layout(location = 11) in vec4 iParams;
+)";
 
+inline constexpr std::string_view kSceneVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
@@ -134,10 +138,11 @@ void main() {
   float rim = 1.0 - max(dot(n, viewDir), 0.0);
   color = color * (ambient + uLightColor * (facing * shadow)) + vRim.rgb * (rim * rim * rim * vRim.w);
 #endif
-  color += vEmission.rgb;
+  vec3 glow = vEmission.rgb;
 #ifdef DISSOLVE
-  if (noise < vEmission.w + 0.06 && vEmission.w > 0.0) color += vec3(1.0, 0.45, 0.1) * 2.0;
+  if (noise < vEmission.w + 0.06 && vEmission.w > 0.0) glow += vec3(1.0, 0.45, 0.1) * 2.0;
 #endif
+  color += glow;
 #if FOG_MODE > 0
   float distance = length(uCameraPosition - vWorld);
 #if FOG_MODE == 1
@@ -149,17 +154,17 @@ void main() {
 #endif
   color = mix(uFogColor, color, fog);
 #endif
+#ifdef TRANSPARENT
   outColor = vec4(color, vColor.a);
+#else
+  // Alpha tells the bloom how much this pixel glows (see post_shaders.h).
+  outColor = vec4(color, clamp(max(glow.r, max(glow.g, glow.b)) / GLOW_RANGE, 0.0, 1.0));
+#endif
 }
 )";
 
 // Depth only, for the shadow map.
 inline constexpr std::string_view kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
 uniform mat4 uViewProjection;
 void main() {
   gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));

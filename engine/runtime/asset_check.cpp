@@ -6,9 +6,11 @@
 #include "engine/animation/animation_system.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/synth.h"
+#include "engine/behaviour/tree_asset.h"
 #include "engine/graphics/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
+#include "engine/render/ui/ui_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 
@@ -53,6 +55,14 @@ std::vector<FieldError> CheckAnimation(Application& app, const std::string& path
   app.Service<AnimationSystem>();
   return CheckAnimationAsset(app.assets(), path);
 }
+
+std::vector<FieldError> CheckPicture(Application& app, const std::string& path) {
+  auto bytes = app.assets().ReadText(path, true);
+  if (!bytes) return {{path, 0, "cannot be read"}};
+  std::string error = ui::CheckPicture(path, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  if (error.empty()) return {};
+  return {{"", 0, error}};
+}
 }  // namespace
 
 void AssetChecks::AddEngineKinds() {
@@ -63,6 +73,9 @@ void AssetChecks::AddEngineKinds() {
   Add(".sound", CheckSound);
   Add(".clips", CheckAnimation);
   Add(".animator", CheckAnimation);
+  Add(".svg", CheckPicture);
+  Add(".png", CheckPicture);
+  Add(".tree", [](Application& app, const std::string& path) { return CheckTreeFile(app.assets(), path); });
 }
 
 std::vector<FieldError> AssetChecks::CheckAll(Application& app) const {

@@ -7,7 +7,9 @@
 #include "engine/animation/tween.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/behaviour/tree_manager.h"
 #include "engine/graphics/graphics.h"
+#include "engine/navigation/nav_components.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/real_clock.h"
 #include "engine/platform/settings.h"
@@ -46,12 +48,16 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->settings_ = &app.AddService<Settings>((options.dataDir / "settings.txt").string());
   runtime->templates_ = &app.AddService<TemplateLibrary>(app);
   app.AddService<Tweens>(app);
+  app.AddService<TreeManager>(app);
   // Animators run after routines; their controllers and clips load with the templates.
   app.AddService<AnimationSystem>(app);
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
   runtime->input_ = &app.AddService<Input>();
+  NavigationSettings navigation;
+  navigation.waitForBuilds = options.stepped;  // a stepped run lands builds on their frame
+  app.AddService<Navigation>(app.world(), navigation);
   audio::AudioConfig audioConfig;
   if (options.headless || options.stepped) audioConfig.output = audio::AudioOutput::Silent;
   app.AddService<audio::AudioSystem>(audioConfig);

@@ -64,6 +64,13 @@ TEST_F(AnimationTest, TriggersLatchUntilATransitionUsesThemOrTheyAreReset) {
   EXPECT_FALSE(a->GetBool("Go"));
   EXPECT_FLOAT_EQ(a->GetFloat("Mark"), 7);  // the state's behaviour ran on entry
 
+  // Behaviour trees reach the same parameters through their interface.
+  AnimatorParameters* fromTrees = object->GetComponent<AnimatorParameters>();
+  ASSERT_EQ(fromTrees, a);
+  fromTrees->SetTrigger("Go");
+  EXPECT_TRUE(a->GetBool("Go"));
+  fromTrees->ResetTrigger("Go");
+
   // Types convert on setting; ints truncate.
   a->SetFloat("Run", 0.5f);
   EXPECT_TRUE(a->GetBool("Run"));

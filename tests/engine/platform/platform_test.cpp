@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -83,13 +84,18 @@ TEST(Platform, NoDisplayIsOneClearLine) {
 }
 
 TEST(Platform, NoGles3IsOneClearLine) {
-  // The driver is told to offer no more than OpenGL ES 2.
-  ScopedEnv version("MESA_GLES_VERSION_OVERRIDE", "2.0");
-  std::string error;
-  auto platform = Platform::Open(Offscreen(), &error);
-  EXPECT_FALSE(platform);
-  EXPECT_NE(error.find("OpenGL ES 3.0"), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos);
+  // The driver reads its settings once per process, so this runs in a fresh one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The driver is told to offer no more than OpenGL ES 2.
+        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+        std::string error;
+        auto platform = Platform::Open(Offscreen(), &error);
+        std::fprintf(stderr, "[%s]\n", error.c_str());
+        std::_Exit(platform ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "\\[No OpenGL ES 3\\.0[^]\n]*\\]");
 }
 
 TEST(Platform, ScreenshotIsAPng) {

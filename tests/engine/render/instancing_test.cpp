@@ -72,6 +72,22 @@ TEST_F(RenderTest, DissolveFromABlockEatsOneInstanceAway) {
   EXPECT_GT(Brightness(PixelAt({-1, 0, -0.5f})), 0.2f);
   EXPECT_EQ(PixelAt({1, 0, -0.5f}), Color::Black());
   EXPECT_EQ(renderer->Stats().drawCalls - renderer->Stats().shadowDrawCalls, 1);
+
+  // Gone entirely, it casts no shadow either.
+  camera.position = {0, 8, -8};
+  camera.rotation = math::Euler(45, 0, 0);
+  environment.light.direction = {1, -1, 0};
+  environment.light.intensity = 0.6f;
+  DrawItem ground = Item(floor, {0, -0.5f, 0});
+  Draw({ground, Item(box, {-2, 1.5f, 0}), [&] {
+          DrawItem raised = eaten;
+          raised.transform = math::TRS({0, 1.5f, 3}, math::Identity(), Vec3(1));
+          return raised;
+        }()});
+  // The light leans towards +X: a box's shadow falls 1 to 3 metres on that side of it.
+  float open = Brightness(PixelAt({-3, -0.5f, 3}));
+  EXPECT_LT(Brightness(PixelAt({0, -0.5f, 0})), open * 0.8f) << "the whole box's shadow";
+  EXPECT_NEAR(Brightness(PixelAt({2, -0.5f, 3})), open, 0.02f) << "no shadow of the dissolved one";
 }
 
 TEST_F(RenderTest, CullingDropsWhatTheCameraCannotSee) {
@@ -137,6 +153,28 @@ TEST_F(RenderTest, TransparentSurfacesBlendOverWhatIsBehind) {
   Color c = PixelAt({0, 0, -0.5f});
   EXPECT_NEAR(c.r, 0.5f, 0.02f);
   EXPECT_NEAR(c.b, 0.5f, 0.02f);
+}
+
+TEST_F(RenderTest, CamerasDrawIntoTheirOwnRectangles) {
+  renderer->SetQuality(RenderQuality::Low);
+  Camera left = camera, right = camera;
+  left.viewport = {0, 0, 0.5f, 1};
+  left.clearColor = {1, 0, 0, 1};
+  right.viewport = {0.5f, 0, 0.5f, 1};
+  right.clearColor = {0, 0, 1, 1};
+  renderer->BeginFrame(kSize);
+  renderer->Render(left, environment, {});
+  renderer->Render(right, environment, {});
+  EXPECT_EQ(Pixel({10, 120}), Color(1, 0, 0, 1));
+  EXPECT_EQ(Pixel({150, 120}), Color(0, 0, 1, 1)) << "the second camera left the first one's half alone";
+
+  // An overlay that clears only depth draws over what is there.
+  Camera overlay = camera;
+  overlay.clear = ClearMode::DepthOnly;
+  std::vector<DrawItem> items = {Item(box, {0, 0, 0})};
+  renderer->Render(overlay, environment, items);
+  EXPECT_EQ(Pixel({10, 120}), Color(1, 0, 0, 1));
+  EXPECT_NE(Pixel(Vec2(WorldToScreen(overlay, kSize, {0, 0, -0.5f}))), Color(1, 0, 0, 1));
 }
 
 TEST_F(RenderTest, StaleHandlesAreIgnored) {

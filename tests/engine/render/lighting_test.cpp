@@ -79,5 +79,27 @@ TEST_F(RenderTest, FogTintsDistantObjectsInEveryModeAndQuality) {
   EXPECT_LT(redness(PixelAt({6, 0, 28})), 0.05f);
 }
 
+TEST_F(RenderTest, BloomSpreadsOnlyWhatGlows) {
+  environment.light.shadows = false;
+  PropertyBlock glowing;
+  glowing.SetColor("Emission", {0, 2, 2, 1});
+  DrawItem lamp = Item(box, {-1.2f, 0, 0});
+  lamp.properties = &glowing;
+  DrawItem plain = Item(box, {1.2f, 0, 0});
+  Vec3 besideLamp{-1.2f, 0.75f, -0.5f};  // just above each box, on the black background
+  Vec3 besidePlain{1.2f, 0.75f, -0.5f};
+
+  Draw({lamp, plain});
+  Color lampBefore = PixelAt(besideLamp), plainBefore = PixelAt(besidePlain);
+  int callsBefore = renderer->Stats().drawCalls;
+  camera.bloom.enabled = true;
+  Draw({lamp, plain});
+  Save("bloom.png");
+  EXPECT_GT(PixelAt(besideLamp).g, lampBefore.g + 0.1f);
+  EXPECT_NEAR(Brightness(PixelAt(besidePlain)), Brightness(plainBefore), 0.01f);
+  EXPECT_EQ(renderer->Stats().drawCalls, callsBefore + 4) << "bright pass, two blurs, composite";
+  EXPECT_EQ(Pixel({2, 2}), Color::Black());
+}
+
 }  // namespace
 }  // namespace engine
