@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/model/model.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -46,6 +47,14 @@ uint64_t BakedAnimation::Hash() const {
     mix(&r.endFrame, sizeof r.endFrame);
   }
   return h;
+}
+
+std::vector<BakePart> BakePartsOf(const model::Model& model) {
+  std::vector<BakePart> parts;
+  parts.reserve(model.parts.size());
+  for (const model::ModelPart& p : model.parts)
+    parts.push_back({p.name, p.parent, p.rest.position, p.rest.rotation, p.rest.scale});
+  return parts;
 }
 
 BakedAnimation BakeClips(const std::vector<BakePart>& parts, const std::vector<const Clip*>& clips, float frameRate) {

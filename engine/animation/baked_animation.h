@@ -22,6 +22,10 @@
 
 namespace engine {
 
+namespace model {
+struct Model;
+}
+
 // A part of the model to bake over, parents before children; `path` as clips name it.
 struct BakePart {
   std::string path;
@@ -58,6 +62,9 @@ struct BakedAnimation {
   // A hash of every number, to see that two bakes are the same.
   uint64_t Hash() const;
 };
+
+// The parts of a model in their rest pose, named as clips name them.
+std::vector<BakePart> BakePartsOf(const model::Model& model);
 
 // Bakes each clip into one range, in order, at `frameRate`. The same input gives
 // the same numbers, bit for bit.

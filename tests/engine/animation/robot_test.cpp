@@ -5,6 +5,7 @@
 #include "engine/animation/animation_assets.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/baked_animation.h"
 #include "engine/graphics/graphics.h"
 #include "engine/render/model/model.h"
 #include "engine/scene/application.h"
@@ -98,6 +99,23 @@ TEST_F(RobotTest, WalksFoldsIntoTheCarTurnsItsWheelsUnfoldsAndFlinches) {
   EXPECT_EQ(animator->GetCurrentStateInfo(1).name, "Fort");
   EXPECT_LT(Part("hips").localPosition().y, 0.96f);
   EXPECT_FLOAT_EQ(animator->ClipLength("fold"), 0.8f);
+}
+
+TEST_F(RobotTest, BakesItsClipsOverTheModelsPartsAlikeEveryTime) {
+  const auto* controller = animator->GetController();
+  ASSERT_NE(controller, nullptr);
+  const BakedAnimation a = BakeController(BakePartsOf(*model), *controller);
+  const BakedAnimation b = BakeController(BakePartsOf(*model), *controller);
+  EXPECT_EQ(a.Hash(), b.Hash());
+  EXPECT_EQ(a.partCount, static_cast<int>(model->parts.size()));
+  const BakedRange* fold = a.Find("fold");
+  ASSERT_NE(fold, nullptr);
+  EXPECT_EQ(fold->endFrame - fold->startFrame, 24);  // 0.8 s at 30 frames a second
+  // The last frame of the fold is the model's car pose.
+  const std::vector<Mat4> car = model->PartMatrices(model->FindPose("car"));
+  const int hips = model->FindPart("hips");
+  const Vec3 baked = Vec3(a.PartMatrix(fold->endFrame, hips)[3]);
+  EXPECT_NEAR(math::Distance(baked, Vec3(car[hips][3])), 0, 1e-4);
 }
 
 }  // namespace
