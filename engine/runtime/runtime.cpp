@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/animation/animation_system.h"
 #include "engine/animation/tween.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
@@ -51,6 +52,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   app.AddService<Tweens>(app);
   app.AddService<TreeManager>(app);
   app.AddService<Physics>(app);  // the layer names are known before any scene object
+  // Animators run after routines; their controllers and clips load with the templates.
+  app.AddService<AnimationSystem>(app);
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
