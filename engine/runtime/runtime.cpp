@@ -6,6 +6,8 @@
 #include "engine/animation/tween.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
+#include "engine/camera/cameras.h"
+#include "engine/effects/effects.h"
 #include "engine/graphics/graphics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/real_clock.h"
@@ -48,6 +50,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
+  app.AddService<Effects>(app);
+  app.AddService<Cameras>(app);
   runtime->input_ = &app.AddService<Input>();
   audio::AudioConfig audioConfig;
   if (options.headless || options.stepped) audioConfig.output = audio::AudioOutput::Silent;

@@ -1,0 +1,295 @@
+#include "engine/effects/effects.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/effects/lines.h"
+#include "engine/effects/particle_system.h"
+#include "engine/graphics/graphics.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/application.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+// Trails move after the late steps and the cameras, so they follow what those moved.
+constexpr int kTrailHookOrder = 100;
+
+struct Plane {
+  Vec3 normal;
+  float d;
+};
+using Frustum = std::array<Plane, 6>;
+
+Frustum FrustumOf(const Mat4& m) {
+  const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+  const Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+  const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  const std::array<Vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  Frustum f;
+  for (size_t i = 0; i < 6; ++i) f[i] = {Vec3(p[i]), p[i].w};
+  return f;
+}
+
+bool Outside(const Frustum& frustum, Vec3 min, Vec3 max) {
+  const Vec3 center = (min + max) * 0.5f, extents = (max - min) * 0.5f;
+  for (const Plane& p : frustum)
+    if (glm::dot(p.normal, center) + p.d + glm::dot(glm::abs(p.normal), extents) < 0) return true;
+  return false;
+}
+
+// What every effect mesh is built from: the camera's axes.
+struct View {
+  Vec3 eye{0};
+  Vec3 forward{0, 0, 1};
+  Vec3 right{1, 0, 0};
+  Vec3 up{0, 1, 0};
+  Frustum frustum;
+};
+
+void AddVertex(MeshData& mesh, Vec3 p, const View& view, const Color& c, float glow) {
+  mesh.positions.push_back(p);
+  mesh.normals.push_back(-view.forward);
+  mesh.colors.push_back(c);
+  mesh.emission.push_back(glow);
+}
+
+void AddQuad(MeshData& mesh, Vec3 center, Vec3 halfA, Vec3 halfB, const View& view, const Color& c, float glow) {
+  const auto first = uint32_t(mesh.positions.size());
+  AddVertex(mesh, center - halfA - halfB, view, c, glow);
+  AddVertex(mesh, center - halfA + halfB, view, c, glow);
+  AddVertex(mesh, center + halfA + halfB, view, c, glow);
+  AddVertex(mesh, center + halfA - halfB, view, c, glow);
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(first + i);
+}
+
+// A strip through the points, each with its own width and colour.
+void AddRibbon(MeshData& mesh, const std::vector<Vec3>& points, const std::vector<float>& widths,
+               const std::vector<Color>& colors, RibbonAlignment alignment, float glow, const View& view) {
+  const size_t n = points.size();
+  if (n < 2) return;
+  const auto first = uint32_t(mesh.positions.size());
+  Vec3 lastSide(1, 0, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3 tangent = math::Normalize(points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0]);
+    const Vec3 across = alignment == RibbonAlignment::Ground ? math::Up() : math::Normalize(view.eye - points[i]);
+    Vec3 side = math::Normalize(glm::cross(across, tangent));
+    if (side == Vec3(0)) side = lastSide;  // a point straight along the view keeps the last side
+    lastSide = side;
+    const Vec3 half = side * (widths[i] * 0.5f);
+    AddVertex(mesh, points[i] - half, view, colors[i], glow);
+    AddVertex(mesh, points[i] + half, view, colors[i], glow);
+  }
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const uint32_t a = first + 2 * i;
+    for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) mesh.indices.push_back(a + k);
+  }
+}
+
+void Reset(MeshData& mesh) {
+  mesh.positions.clear();
+  mesh.normals.clear();
+  mesh.colors.clear();
+  mesh.emission.clear();
+  mesh.indices.clear();
+}
+
+}  // namespace
+
+Effects::Effects(Application& app) : world_(app.world()), graphics_(app.FindService<Graphics>()) {
+  world_.AddHook(Phase::Animation, this, [this] { Simulate(); });
+  world_.AddHook(
+      Phase::Cameras, this, [this] { AdvanceTrails(); }, kTrailHookOrder);
+  if (graphics_) graphics_->beforeCameras.Add(this, [this](Renderer& renderer) { Draw(renderer); });
+}
+
+Effects::~Effects() {
+  world_.RemoveHooks(this);
+  if (!graphics_) return;
+  graphics_->beforeCameras.RemoveOwner(this);
+  if (Renderer* renderer = graphics_->renderer()) {
+    for (MeshHandle mesh : meshes_) renderer->DestroyMesh(mesh);
+    if (materialsOf_ == renderer) {
+      renderer->DestroyMaterial(additive_);
+      renderer->DestroyMaterial(transparent_);
+    }
+  }
+}
+
+size_t Effects::AwakeCount() const { return awake_.size(); }
+
+void Effects::Wake(ParticleSystem* system) {
+  if (system->awake_) return;
+  system->awake_ = true;
+  awake_.push_back(system);
+}
+
+void Effects::Forget(ParticleSystem* system) {
+  if (!system->awake_) return;
+  system->awake_ = false;
+  awake_.erase(std::remove(awake_.begin(), awake_.end(), system), awake_.end());
+}
+
+void Effects::Simulate() {
+  const float seconds = world_.clock().frameTime;
+  stats_.simulated = 0;
+  for (ParticleSystem* system : awake_) {
+    system->Simulate(seconds);
+    ++stats_.simulated;
+    // Stopped with nothing left: asleep until played again.
+    if (!system->playing_ && system->particles_.empty()) system->awake_ = false;
+  }
+  awake_.erase(std::remove_if(awake_.begin(), awake_.end(), [](ParticleSystem* s) { return !s->awake_; }),
+               awake_.end());
+}
+
+void Effects::AdvanceTrails() {
+  const float seconds = world_.clock().frameTime;
+  for (TrailRenderer* trail : trails_) trail->Advance(seconds);
+}
+
+MaterialHandle Effects::MaterialFor(Renderer& renderer, EffectBlend blend) {
+  if (materialsOf_ != &renderer) {
+    Material m;
+    m.shader = ShaderKind::Unlit;
+    m.queue = kQueueTransparent;
+    m.castShadows = false;
+    m.doubleSided = true;
+    m.blend = BlendMode::Additive;
+    additive_ = renderer.CreateMaterial(m);
+    m.blend = BlendMode::Transparent;
+    transparent_ = renderer.CreateMaterial(m);
+    materialsOf_ = &renderer;
+  }
+  return blend == EffectBlend::Additive ? additive_ : transparent_;
+}
+
+bool Effects::Submit(Renderer& renderer, const MeshData& mesh, EffectBlend blend, int layer) {
+  if (mesh.indices.empty()) return false;
+  if (meshesUsed_ == meshes_.size()) {
+    MeshHandle handle = renderer.CreateMesh(mesh);
+    if (!handle) return false;
+    meshes_.push_back(handle);
+  } else if (!renderer.UpdateMesh(meshes_[meshesUsed_], mesh)) {
+    return false;
+  }
+  DrawItem item;
+  item.mesh = meshes_[meshesUsed_++];
+  item.material = MaterialFor(renderer, blend);
+  item.layer = layer;
+  item.castShadows = false;
+  item.receiveShadows = false;
+  renderer.DrawMeshNow(item);
+  ++stats_.drawn;
+  return true;
+}
+
+void Effects::Draw(Renderer& renderer) {
+  meshesUsed_ = 0;
+  stats_.drawn = stats_.particles = 0;
+  CameraView* cameraView = graphics_ ? graphics_->MainCamera() : nullptr;
+  if (!cameraView) return;
+  const Camera camera = cameraView->ToCamera();
+  View view;
+  view.eye = camera.position;
+  view.forward = camera.rotation * math::Forward();
+  view.right = camera.rotation * math::Right();
+  view.up = camera.rotation * math::Up();
+  view.frustum = FrustumOf(ComputeCameraMatrices(camera, graphics_->targetSize()).viewProjection);
+  MeshData& mesh = scratch_;
+
+  for (ParticleSystem* system : awake_) {
+    if (system->particles_.empty()) continue;
+    // Bounds first: a system out of view (parked far away) builds nothing.
+    Vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+    float largest = 0;
+    for (const ParticleSystem::Particle& p : system->particles_) {
+      const Vec3 at = system->WorldPosition(p);
+      min = glm::min(min, at);
+      max = glm::max(max, at);
+      largest = std::max(largest, p.size);
+    }
+    const float reach = largest * 2 + system->stretch * 50;
+    if (Outside(view.frustum, min - Vec3(reach), max + Vec3(reach))) continue;
+    Reset(mesh);
+    // Transparent particles draw far to near; additive ones need no order.
+    order_.clear();
+    for (uint32_t i = 0; i < system->particles_.size(); ++i) order_.push_back(i);
+    if (system->blend == EffectBlend::Transparent) {
+      std::stable_sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+        return glm::dot(system->WorldPosition(system->particles_[a]) - view.eye, view.forward) >
+               glm::dot(system->WorldPosition(system->particles_[b]) - view.eye, view.forward);
+      });
+    }
+    for (uint32_t index : order_) {
+      const ParticleSystem::Particle& p = system->particles_[index];
+      const Vec3 at = system->WorldPosition(p);
+      const float half = system->SizeNow(p) * 0.5f;
+      if (half <= 0) continue;
+      const Color c = system->ColorNow(p);
+      if (system->stretch > 0) {
+        // A streak along the motion as the camera sees it.
+        const Vec3 velocity = system->WorldVelocity(p);
+        const Vec3 seen = velocity - view.forward * glm::dot(velocity, view.forward);
+        const Vec3 along = math::Normalize(seen);
+        if (along != Vec3(0)) {
+          const Vec3 side = math::Normalize(glm::cross(view.forward, along));
+          const float length = half + math::Length(seen) * system->stretch * 0.5f;
+          AddQuad(mesh, at - along * (length - half), along * length, side * half, view, c, system->glow);
+          continue;
+        }
+      }
+      AddQuad(mesh, at, view.right * half, view.up * half, view, c, system->glow);
+    }
+    if (Submit(renderer, mesh, system->blend, system->gameObject().layer()))
+      stats_.particles += system->particles_.size();
+  }
+
+  std::vector<float> widths;
+  std::vector<Color> colors;
+  for (LineRenderer* line : lines_) {
+    std::vector<Vec3> points = line->WorldPoints();
+    if (points.size() < 2) continue;
+    if (line->loop) points.push_back(points.front());
+    widths.assign(points.size(), line->width);
+    colors.assign(points.size(), line->color);
+    Reset(mesh);
+    AddRibbon(mesh, points, widths, colors, line->alignment, line->glow, view);
+    Submit(renderer, mesh, line->blend, line->gameObject().layer());
+  }
+
+  std::vector<Vec3> points;
+  for (TrailRenderer* trail : trails_) {
+    const auto& trailPoints = trail->points();
+    if (trailPoints.empty()) continue;
+    points.clear();
+    widths.clear();
+    colors.clear();
+    // The head is where the object is now; the tail narrows and fades with age.
+    for (const TrailRenderer::Point& p : trailPoints) {
+      const float life = 1 - math::Clamp01(p.age / std::max(trail->time, 1e-3f));
+      points.push_back(p.position);
+      widths.push_back(trail->width * life);
+      Color c = trail->color;
+      c.a *= life;
+      colors.push_back(c);
+    }
+    const Vec3 head = trail->transform().position();
+    if (math::Distance(head, points.back()) > 1e-4f) {
+      points.push_back(head);
+      widths.push_back(trail->width);
+      colors.push_back(trail->color);
+    }
+    if (points.size() < 2) continue;
+    Reset(mesh);
+    AddRibbon(mesh, points, widths, colors, trail->alignment, trail->glow, view);
+    Submit(renderer, mesh, trail->blend, trail->gameObject().layer());
+  }
+}
+
+}  // namespace engine
