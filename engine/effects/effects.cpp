@@ -59,12 +59,29 @@ void AddVertex(MeshData& mesh, Vec3 p, const View& view, const Color& c, float g
   mesh.emission.push_back(glow);
 }
 
-void AddQuad(MeshData& mesh, Vec3 center, Vec3 halfA, Vec3 halfB, const View& view, const Color& c, float glow) {
+// A flat hexagon about `center`, turned by `spin` in the view plane: low-poly, like
+// everything else in the game.
+void AddHexagon(MeshData& mesh, Vec3 center, float radius, float spin, const View& view, const Color& c, float glow) {
+  constexpr int kCorners = 6;
   const auto first = uint32_t(mesh.positions.size());
-  AddVertex(mesh, center - halfA - halfB, view, c, glow);
-  AddVertex(mesh, center - halfA + halfB, view, c, glow);
-  AddVertex(mesh, center + halfA + halfB, view, c, glow);
-  AddVertex(mesh, center + halfA - halfB, view, c, glow);
+  AddVertex(mesh, center, view, c, glow);
+  for (int i = 0; i < kCorners; ++i) {
+    const float a = spin + float(i) * (2 * math::kPi / kCorners);
+    AddVertex(mesh, center + (view.right * std::cos(a) + view.up * std::sin(a)) * radius, view, c, glow);
+  }
+  for (uint32_t i = 0; i < kCorners; ++i)
+    for (uint32_t k : {0u, 1 + i, 1 + (i + 1) % kCorners}) mesh.indices.push_back(first + k);
+}
+
+// A streak pointed at both ends, from `tail` to `head`, `halfWidth` wide at its middle.
+void AddStreak(MeshData& mesh, Vec3 tail, Vec3 head, Vec3 side, float halfWidth, const View& view, const Color& c,
+               float glow) {
+  const auto first = uint32_t(mesh.positions.size());
+  const Vec3 middle = tail + (head - tail) * 0.6f;  // fuller towards the head
+  AddVertex(mesh, tail, view, c, glow);
+  AddVertex(mesh, middle - side * halfWidth, view, c, glow);
+  AddVertex(mesh, head, view, c, glow);
+  AddVertex(mesh, middle + side * halfWidth, view, c, glow);
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(first + i);
 }
 
@@ -239,12 +256,12 @@ void Effects::Draw(Renderer& renderer) {
         const Vec3 along = math::Normalize(seen);
         if (along != Vec3(0)) {
           const Vec3 side = math::Normalize(glm::cross(view.forward, along));
-          const float length = half + math::Length(seen) * system->stretch * 0.5f;
-          AddQuad(mesh, at - along * (length - half), along * length, side * half, view, c, system->glow);
+          const Vec3 back = along * (half + math::Length(seen) * system->stretch);
+          AddStreak(mesh, at - back, at + along * half, side, half, view, c, system->glow);
           continue;
         }
       }
-      AddQuad(mesh, at, view.right * half, view.up * half, view, c, system->glow);
+      AddHexagon(mesh, at, half, p.spin, view, c, system->glow);
     }
     if (Submit(renderer, mesh, system->blend, system->gameObject().layer()))
       stats_.particles += system->particles_.size();

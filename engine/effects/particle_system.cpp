@@ -218,6 +218,7 @@ void ParticleSystem::Emit(int count) {
     p.lifetime = std::max(lifetime.Draw(random_), 1e-3f);
     p.size = size.Draw(random_) * sizeScale;
     p.color = color.Draw(random_);
+    p.spin = random_.Range(0.0f, 2 * math::kPi);
     particles_.push_back(p);
   }
 }

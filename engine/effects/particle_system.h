@@ -1,5 +1,5 @@
 #pragma once
-// A particle system: small camera-facing quads born from a shape, moved by their
+// A particle system: small camera-facing hexagons born from a shape, moved by their
 // speed, gravity and drag, coloured and sized over their life, and drawn as one mesh
 // a frame. Scaled time drives it, so it stands still at time scale 0.
 //
@@ -19,7 +19,7 @@
 //     shape Cone              # Point, Sphere, Cone or Box
 //     radius 0.05
 //     angle 30                # the cone's half angle, degrees
-//     stretch 0.04            # > 0: streaks along the motion, this many seconds long
+//     stretch 0.04            # > 0: pointed streaks along the motion, this many seconds long
 //     blend Additive          # or Transparent
 //     glow 0.6                # 0..1: how much the colour glows
 //
@@ -140,6 +140,7 @@ class ParticleSystem : public Component {
     float age = 0;
     float lifetime = 1;
     float size = 1;
+    float spin = 0;  // radians about the view, so that neighbours differ
     Color color;
   };
   const std::vector<Particle>& particles() const { return particles_; }
