@@ -197,6 +197,11 @@ TEST_F(EffectsTest, TemplatesSetEveryFieldAndNameTheBadOnes) {
     component TrailRenderer
       time 0.2
       alignment Ground
+  child Beam
+    component LineRenderer
+      positions
+        p 0 0 0
+        p 0 1 2
 )");
   auto& library = *app_->FindService<TemplateLibrary>();
   GameObject* spark = library.Instantiate("Moulds/Effects/Spark.mould");
@@ -216,6 +221,9 @@ TEST_F(EffectsTest, TemplatesSetEveryFieldAndNameTheBadOnes) {
   auto* trail = spark->transform().Find("Streak")->GetComponent<TrailRenderer>();
   ASSERT_TRUE(trail);
   EXPECT_EQ(trail->alignment, RibbonAlignment::Ground);
+  auto* line = spark->transform().Find("Beam")->GetComponent<LineRenderer>();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->positions, (std::vector<Vec3>{Vec3(0), Vec3(0, 1, 2)}));
 
   Write("Moulds/Effects/Bad.mould", "object Bad\n  component ParticleSystem\n    lifetime soon\n    shape Donut\n");
   const auto errors = library.Check("Moulds/Effects/Bad.mould");
