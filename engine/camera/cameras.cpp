@@ -90,7 +90,7 @@ void Cameras::Update() {
     camera->Update(dt, shake);
   }
   VirtualCamera* best = Best();
-  for (CameraBrain* brain : brains_) brain->Update(dt, best);
+  for (CameraDirector* director : directors_) director->Update(dt, best);
 }
 
 // ---- virtual camera ---------------------------------------------------------------
@@ -143,27 +143,27 @@ void VirtualCamera::Update(float realSeconds, Vec3 shake) {
   pose_ = {position + shake, rotation, fieldOfView};
 }
 
-// ---- brain -------------------------------------------------------------------------
+// ---- director -------------------------------------------------------------------------
 
-ENGINE_REGISTER_COMPONENT(CameraBrain, "CameraBrain");
+ENGINE_REGISTER_COMPONENT(CameraDirector, "CameraDirector");
 
-void CameraBrain::Describe(Fields<CameraBrain>& f) {
+void CameraDirector::Describe(Fields<CameraDirector>& f) {
   f.Base<Component>();
-  f.Add("blendTime", &CameraBrain::blendTime);
+  f.Add("blendTime", &CameraDirector::blendTime);
 }
 
-void CameraBrain::OnEnable() {
+void CameraDirector::OnEnable() {
   active_.Reset();
   blendLeft_ = 0;
   started_ = false;
-  if (Cameras* cameras = ServiceOf<Cameras>(*this)) AddOnce(cameras->brains_, this);
+  if (Cameras* cameras = ServiceOf<Cameras>(*this)) AddOnce(cameras->directors_, this);
 }
 
-void CameraBrain::OnDisable() {
-  if (Cameras* cameras = ServiceOf<Cameras>(*this)) RemoveFrom(cameras->brains_, this);
+void CameraDirector::OnDisable() {
+  if (Cameras* cameras = ServiceOf<Cameras>(*this)) RemoveFrom(cameras->directors_, this);
 }
 
-void CameraBrain::Update(float realSeconds, VirtualCamera* best) {
+void CameraDirector::Update(float realSeconds, VirtualCamera* best) {
   if (!best) {
     active_.Reset();
     blendLeft_ = 0;
@@ -196,10 +196,10 @@ void ImpulseSource::Describe(Fields<ImpulseSource>& f) {
   f.Add("duration", &ImpulseSource::duration);
   f.Add("radius", &ImpulseSource::radius);
   f.Add("frequency", &ImpulseSource::frequency);
-  f.Method("GenerateImpulse", &ImpulseSource::GenerateImpulse);
+  f.Method("Generate", &ImpulseSource::Generate);
 }
 
-void ImpulseSource::GenerateImpulseWithVelocity(Vec3 impulse) {
+void ImpulseSource::GenerateWithVelocity(Vec3 impulse) {
   if (Cameras* cameras = ServiceOf<Cameras>(*this))
     cameras->AddImpulse(transform().position(), impulse, duration, radius, frequency);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The service behind virtual cameras, brains, impulses and target groups: one per
+// The service behind virtual cameras, directors, impulses and target groups: one per
 // Application. In the camera phase, after the late steps, it moves the target
 // groups, then the virtual cameras (with the shake their listeners hear), then each
-// brain's CameraView, all on real time.
+// director's CameraView, all on real time.
 #include <vector>
 
 #include "engine/base/math.h"
@@ -10,7 +10,7 @@
 namespace engine {
 
 class Application;
-class CameraBrain;
+class CameraDirector;
 class ImpulseSource;
 class TargetGroup;
 class VirtualCamera;
@@ -29,12 +29,12 @@ class Cameras {
   Vec3 ShakeAt(Vec3 point) const;
   size_t ImpulseCount() const { return impulses_.size(); }
 
-  // The live virtual camera a brain would show: highest priority, ties to the last enabled.
+  // The live virtual camera a director would show: highest priority, ties to the last enabled.
   VirtualCamera* Best() const;
 
  private:
   friend class VirtualCamera;
-  friend class CameraBrain;
+  friend class CameraDirector;
   friend class TargetGroup;
   void Update();
 
@@ -49,7 +49,7 @@ class Cameras {
 
   World& world_;
   std::vector<VirtualCamera*> cameras_;
-  std::vector<CameraBrain*> brains_;
+  std::vector<CameraDirector*> directors_;
   std::vector<TargetGroup*> groups_;
   std::vector<Impulse> impulses_;
   uint64_t enableCounter_ = 0;

@@ -24,10 +24,10 @@ class ImpulseSource : public Component {
   float frequency = 18;   // shakes a second
 
   // The source's default impulse, from where it is now.
-  void GenerateImpulse() { GenerateImpulseWithVelocity(velocity); }
+  void Generate() { GenerateWithVelocity(velocity); }
   // The default direction at another strength: `force` times the default velocity.
-  void GenerateImpulseWithForce(float force) { GenerateImpulseWithVelocity(velocity * force); }
-  void GenerateImpulseWithVelocity(Vec3 impulse);
+  void GenerateWithForce(float force) { GenerateWithVelocity(velocity * force); }
+  void GenerateWithVelocity(Vec3 impulse);
 };
 
 class ImpulseListener : public Component {

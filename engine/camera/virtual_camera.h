@@ -1,5 +1,5 @@
 #pragma once
-// Virtual cameras: each says where a camera would like to be; the brain on the
+// Virtual cameras: each says where a camera would like to be; the director on the
 // drawing camera picks the live one of highest priority and blends to it.
 //
 //   object BattleCamera
@@ -14,7 +14,7 @@
 //   object Cameras
 //     tag MainCamera
 //     component CameraView
-//     component CameraBrain
+//     component CameraDirector
 //       blendTime 0.6
 //
 // Cameras run on real time, so they follow, blend and shake while the game is
@@ -70,9 +70,9 @@ class VirtualCamera : public Component {
 };
 
 // Drives the CameraView on its object from the virtual cameras.
-class CameraBrain : public Component {
+class CameraDirector : public Component {
  public:
-  static void Describe(Fields<CameraBrain>& f);
+  static void Describe(Fields<CameraDirector>& f);
 
   float blendTime = 0.5f;  // seconds of real time; 0 cuts
 
@@ -88,7 +88,7 @@ class CameraBrain : public Component {
   void Update(float realSeconds, VirtualCamera* best);
 
   Ref<VirtualCamera> active_;
-  CameraPose from_;  // the brain's pose when the blend began
+  CameraPose from_;  // the director's pose when the blend began
   CameraPose shown_;
   float blendLeft_ = 0;
   bool started_ = false;  // has shown a camera since it was switched on

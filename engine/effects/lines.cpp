@@ -23,8 +23,8 @@ ENGINE_REGISTER_COMPONENT(LineRenderer, "LineRenderer");
 
 void LineRenderer::Describe(Fields<LineRenderer>& f) {
   f.Base<Component>();
-  f.Add("positions", &LineRenderer::positions);
-  f.Add("useWorldSpace", &LineRenderer::useWorldSpace);
+  f.Add("points", &LineRenderer::points);
+  f.Add("worldSpace", &LineRenderer::worldSpace);
   f.Add("loop", &LineRenderer::loop);
   f.Add("width", &LineRenderer::width);
   f.Add("color", &LineRenderer::color);
@@ -34,10 +34,10 @@ void LineRenderer::Describe(Fields<LineRenderer>& f) {
 }
 
 std::vector<Vec3> LineRenderer::WorldPoints() const {
-  if (useWorldSpace) return positions;
+  if (worldSpace) return points;
   std::vector<Vec3> out;
-  out.reserve(positions.size());
-  for (const Vec3& p : positions) out.push_back(transform().TransformPoint(p));
+  out.reserve(points.size());
+  for (const Vec3& p : points) out.push_back(transform().TransformPoint(p));
   return out;
 }
 
@@ -55,7 +55,7 @@ ENGINE_REGISTER_COMPONENT(TrailRenderer, "TrailRenderer");
 void TrailRenderer::Describe(Fields<TrailRenderer>& f) {
   f.Base<Component>();
   f.Add("time", &TrailRenderer::time);
-  f.Add("minVertexDistance", &TrailRenderer::minVertexDistance);
+  f.Add("pointSpacing", &TrailRenderer::pointSpacing);
   f.Add("width", &TrailRenderer::width);
   f.Add("color", &TrailRenderer::color);
   f.Add("emitting", &TrailRenderer::emitting);
@@ -72,7 +72,7 @@ void TrailRenderer::Advance(float seconds) {
   points_.erase(points_.begin(), firstLive);
   if (!emitting) return;
   const Vec3 here = transform().position();
-  if (!points_.empty() && math::Distance(points_.back().position, here) < minVertexDistance) return;
+  if (!points_.empty() && math::Distance(points_.back().position, here) < pointSpacing) return;
   points_.push_back({here, 0});
 }
 

@@ -28,8 +28,8 @@ class LineRenderer : public Component {
  public:
   static void Describe(Fields<LineRenderer>& f);
 
-  std::vector<Vec3> positions;  // in the world, or the object's space when not useWorldSpace
-  bool useWorldSpace = true;
+  std::vector<Vec3> points;  // in the world, or the object's space when not worldSpace
+  bool worldSpace = true;
   bool loop = false;  // joins the last point back to the first
   float width = 0.1f;
   Color color = Color::White();
@@ -37,10 +37,10 @@ class LineRenderer : public Component {
   EffectBlend blend = EffectBlend::Additive;
   float glow = 0;
 
-  void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
+  void SetPoints(std::vector<Vec3> newPoints) { points = std::move(newPoints); }
   // 0 empties the line; more adds points at the origin.
-  void SetPositionCount(size_t count) { positions.resize(count, Vec3(0)); }
-  size_t positionCount() const { return positions.size(); }
+  void SetPointCount(size_t count) { points.resize(count, Vec3(0)); }
+  size_t pointCount() const { return points.size(); }
   // The points in the world, as drawn.
   std::vector<Vec3> WorldPoints() const;
 
@@ -52,9 +52,9 @@ class TrailRenderer : public Component {
  public:
   static void Describe(Fields<TrailRenderer>& f);
 
-  float time = 0.3f;               // seconds a point lasts
-  float minVertexDistance = 0.1f;  // metres moved before a new point is laid
-  float width = 0.1f;              // at the head
+  float time = 0.3f;          // seconds a point lasts
+  float pointSpacing = 0.1f;  // metres moved before a new point is laid
+  float width = 0.1f;         // at the head
   Color color = Color::White();
   bool emitting = true;  // lays new points while set; old ones still age out
   RibbonAlignment alignment = RibbonAlignment::View;

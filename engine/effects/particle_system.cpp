@@ -98,7 +98,7 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
   f.Base<Component>();
   f.Add("duration", &ParticleSystem::duration);
   f.Add("looping", &ParticleSystem::looping);
-  f.Add("playOnAwake", &ParticleSystem::playOnAwake);
+  f.Add("playOnEnable", &ParticleSystem::playOnEnable);
   f.Add("maxParticles", &ParticleSystem::maxParticles);
   f.Add("rate", &ParticleSystem::rate);
   f.Add("burstCount", &ParticleSystem::burstCount);
@@ -131,7 +131,7 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnEnable() {
-  if (playOnAwake) Restart();
+  if (playOnEnable) Restart();
 }
 
 void ParticleSystem::OnDisable() {

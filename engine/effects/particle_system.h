@@ -24,7 +24,7 @@
 //     glow 0.6                # 0..1: how much the colour glows
 //
 // Restarts are what pooled effects rely on: Play after Stop starts a new cycle, and
-// switching the system off and on again clears it and, with playOnAwake, plays it
+// switching the system off and on again clears it and, with playOnEnable, plays it
 // from the start. Each system has its own scale: its object's local scale alone (not
 // its parents') sizes its shape, speeds and particles. A stopped system with nothing
 // left alive costs nothing: it is neither simulated nor drawn.
@@ -88,7 +88,7 @@ class ParticleSystem : public Component {
   // ---- the cycle
   float duration = 1;  // seconds
   bool looping = true;
-  bool playOnAwake = true;
+  bool playOnEnable = true;
   int maxParticles = 200;
   // ---- emission, in every cycle
   float rate = 10;  // particles a second

@@ -110,18 +110,18 @@ TEST_F(CamerasTest, FollowAndLookAtWithDampingOnRealTime) {
   EXPECT_NEAR(camera->transform().position().x, 10.0f, 1e-3f);
 }
 
-TEST_F(CamerasTest, TheBrainCutsToTheFirstCameraAndBlendsBetweenTheNext) {
+TEST_F(CamerasTest, TheDirectorCutsToTheFirstCameraAndBlendsBetweenTheNext) {
   GameObject* eye = Make("eye");
   auto* view = eye->AddComponent<CameraView>();
-  auto* brain = eye->AddComponent<CameraBrain>();
-  brain->blendTime = 1;
+  auto* director = eye->AddComponent<CameraDirector>();
+  director->blendTime = 1;
   VirtualCamera* wide = MakeCamera("wide", Vec3(0, 10, 0), 10);
   wide->fieldOfView = 40;
   VirtualCamera* zoom = MakeCamera("zoom", Vec3(10, 10, 0), 5);
   zoom->fieldOfView = 20;
   Step();
-  EXPECT_EQ(brain->activeCamera(), wide);
-  EXPECT_FALSE(brain->isBlending());
+  EXPECT_EQ(director->activeCamera(), wide);
+  EXPECT_FALSE(director->isBlending());
   EXPECT_EQ(eye->transform().position(), Vec3(0, 10, 0));
   EXPECT_FLOAT_EQ(view->fieldOfView, 40);
 
@@ -129,19 +129,19 @@ TEST_F(CamerasTest, TheBrainCutsToTheFirstCameraAndBlendsBetweenTheNext) {
   world().clock().timeScale = 0;
   zoom->priority = 20;
   Step(5);
-  EXPECT_EQ(brain->activeCamera(), zoom);
-  EXPECT_TRUE(brain->isBlending());
+  EXPECT_EQ(director->activeCamera(), zoom);
+  EXPECT_TRUE(director->isBlending());
   EXPECT_NEAR(eye->transform().position().x, 5.0f, 1e-3f);  // halfway, eased
   EXPECT_NEAR(view->fieldOfView, 30.0f, 1e-3f);
   Step(5);
-  EXPECT_FALSE(brain->isBlending());
+  EXPECT_FALSE(director->isBlending());
   EXPECT_EQ(eye->transform().position(), Vec3(10, 10, 0));
 
   // Switching the zoom off blends back from where the view is; a tie goes to the
   // camera enabled last.
   zoom->gameObject().SetActive(false);
   Step(2);
-  EXPECT_EQ(brain->activeCamera(), wide);
+  EXPECT_EQ(director->activeCamera(), wide);
   EXPECT_GT(eye->transform().position().x, 5.0f);
   Step(10);
   EXPECT_EQ(eye->transform().position(), Vec3(0, 10, 0));
@@ -153,7 +153,7 @@ TEST_F(CamerasTest, TheBrainCutsToTheFirstCameraAndBlendsBetweenTheNext) {
   wide->gameObject().SetActive(false);
   zoom->gameObject().SetActive(false);
   Step(12);
-  EXPECT_EQ(brain->activeCamera(), nullptr);
+  EXPECT_EQ(director->activeCamera(), nullptr);
   EXPECT_EQ(eye->transform().position(), Vec3(0, 10, 0));
 }
 
@@ -168,7 +168,7 @@ TEST_F(CamerasTest, ImpulsesShakeNearbyListenersAndDecay) {
   source->radius = 20;
   source->frequency = 0;  // one steady push, so the fade alone shows
 
-  source->GenerateImpulse();
+  source->Generate();
   Step();
   const float early = std::fabs(camera->pose().position.y);
   EXPECT_GT(early, 0.5f);
@@ -179,7 +179,7 @@ TEST_F(CamerasTest, ImpulsesShakeNearbyListenersAndDecay) {
   EXPECT_LT(later, early);
   EXPECT_GT(later, 0.0f);
   // Stronger by force; gone once its time is up, also at time scale 0.
-  source->GenerateImpulseWithForce(2);
+  source->GenerateWithForce(2);
   world().clock().timeScale = 0;
   Step();
   EXPECT_GT(std::fabs(camera->pose().position.y), early);

@@ -73,11 +73,11 @@ TEST_F(EffectsDrawingTest, LinesAndTrailsDrawAcrossTheView) {
   GameObject* beam = world().CreateObject("beam");
   auto* line = beam->AddComponent<LineRenderer>();
   line->width = 0.6f;
-  line->SetPositions({Vec3(-3, 0, 0), Vec3(3, 0, 0)});
+  line->SetPoints({Vec3(-3, 0, 0), Vec3(3, 0, 0)});
   Step();
   EXPECT_GT(DrawAndReadMiddle(), 0.9f);
   EXPECT_EQ(effects().stats().drawn, 1u);
-  line->SetPositionCount(0);
+  line->SetPointCount(0);
 
   GameObject* bullet = world().CreateObject("bullet");
   auto* trail = bullet->AddComponent<TrailRenderer>();

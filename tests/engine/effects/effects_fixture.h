@@ -54,7 +54,7 @@ class EffectsTest : public ::testing::Test {
     GameObject* o = w.CreateObject(name);
     o->SetActive(false);
     auto* ps = o->AddComponent<ParticleSystem>();
-    ps->playOnAwake = play;
+    ps->playOnEnable = play;
     ps->rate = 0;
     ps->burstCount = 10;
     ps->lifetime = FloatRange(5);

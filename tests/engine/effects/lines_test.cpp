@@ -9,7 +9,7 @@ TEST_F(EffectsTest, ATrailFollowsAgesOutAndClears) {
   GameObject* bullet = world().CreateObject("bullet");
   auto* trail = bullet->AddComponent<TrailRenderer>();
   trail->time = 0.25f;
-  trail->minVertexDistance = 0.1f;
+  trail->pointSpacing = 0.1f;
   Step();
   EXPECT_EQ(trail->pointCount(), 1u);
   Step(5);  // standing still lays nothing new
@@ -42,11 +42,11 @@ TEST_F(EffectsTest, ALineTakesPointsInItsObjectsSpace) {
   GameObject* beam = world().CreateObject("beam");
   beam->transform().SetPosition(Vec3(1, 0, 0));
   auto* line = beam->AddComponent<LineRenderer>();
-  line->SetPositions({Vec3(0), Vec3(0, 0, 2)});
+  line->SetPoints({Vec3(0), Vec3(0, 0, 2)});
   EXPECT_EQ(line->WorldPoints()[1], Vec3(0, 0, 2));
-  line->useWorldSpace = false;
+  line->worldSpace = false;
   EXPECT_EQ(line->WorldPoints()[1], Vec3(1, 0, 2));
-  line->SetPositionCount(0);
+  line->SetPointCount(0);
   EXPECT_TRUE(line->WorldPoints().empty());
 }
 

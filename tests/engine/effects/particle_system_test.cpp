@@ -30,7 +30,7 @@ TEST_F(EffectsTest, RestartsOnStopThenPlayAndOnOffThenOn) {
   EXPECT_EQ(ps->particleCount(), 20u);
 
   // Off clears it; on plays it from the start when it plays on awake.
-  ps->playOnAwake = true;
+  ps->playOnEnable = true;
   ps->gameObject().SetActive(false);
   EXPECT_EQ(ps->particleCount(), 0u);
   EXPECT_FALSE(ps->isPlaying());
@@ -45,7 +45,7 @@ TEST_F(EffectsTest, RestartsOnStopThenPlayAndOnOffThenOn) {
   EXPECT_EQ(ps->particleCount(), 10u);
 
   // A system that does not play on awake stays stopped when switched on.
-  ps->playOnAwake = false;
+  ps->playOnEnable = false;
   ps->gameObject().SetActive(false);
   ps->gameObject().SetActive(true);
   Step();
@@ -199,7 +199,7 @@ TEST_F(EffectsTest, TemplatesSetEveryFieldAndNameTheBadOnes) {
       alignment Ground
   child Beam
     component LineRenderer
-      positions
+      points
         p 0 0 0
         p 0 1 2
 )");
@@ -223,7 +223,7 @@ TEST_F(EffectsTest, TemplatesSetEveryFieldAndNameTheBadOnes) {
   EXPECT_EQ(trail->alignment, RibbonAlignment::Ground);
   auto* line = spark->transform().Find("Beam")->GetComponent<LineRenderer>();
   ASSERT_TRUE(line);
-  EXPECT_EQ(line->positions, (std::vector<Vec3>{Vec3(0), Vec3(0, 1, 2)}));
+  EXPECT_EQ(line->points, (std::vector<Vec3>{Vec3(0), Vec3(0, 1, 2)}));
 
   Write("Moulds/Effects/Bad.mould", "object Bad\n  component ParticleSystem\n    lifetime soon\n    shape Donut\n");
   const auto errors = library.Check("Moulds/Effects/Bad.mould");
