@@ -139,7 +139,9 @@ void VirtualCamera::Update(float realSeconds, Vec3 shake) {
     rotation = snap_ ? wanted : math::Slerp(rotation, wanted, Closing(lookAtDamping, realSeconds));
   }
   snap_ = false;
-  own.SetPositionAndRotation(position, rotation);
+  // Written only when it moved, so that those who watch the transform's version
+  // do not see a still camera as a moving one.
+  if (position != own.position() || rotation != own.rotation()) own.SetPositionAndRotation(position, rotation);
   pose_ = {position + shake, rotation, fieldOfView};
 }
 
@@ -182,7 +184,8 @@ void CameraDirector::Update(float realSeconds, VirtualCamera* best) {
   } else {
     shown_ = best->pose();
   }
-  transform().SetPositionAndRotation(shown_.position, shown_.rotation);
+  if (shown_.position != transform().position() || shown_.rotation != transform().rotation())
+    transform().SetPositionAndRotation(shown_.position, shown_.rotation);
   if (auto* view = GetComponent<CameraView>()) view->fieldOfView = shown_.fieldOfView;
 }
 
@@ -253,7 +256,7 @@ void TargetGroup::Update() {
     if (!t || !(m.weight > 0)) continue;
     radius_ = std::max(radius_, math::Distance(t->position(), last_) + std::max(m.radius, 0.0f));
   }
-  transform().SetPosition(last_);
+  if (transform().position() != last_) transform().SetPosition(last_);
 }
 
 Vec3 TargetGroup::Position() {
