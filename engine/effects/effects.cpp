@@ -1,7 +1,6 @@
 #include "engine/effects/effects.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/effects/lines.h"
 #include "engine/effects/particle_system.h"
@@ -18,30 +17,6 @@ namespace {
 
 // Trails move after the late steps and the cameras, so they follow what those moved.
 constexpr int kTrailHookOrder = 100;
-
-struct Plane {
-  Vec3 normal;
-  float d;
-};
-using Frustum = std::array<Plane, 6>;
-
-Frustum FrustumOf(const Mat4& m) {
-  const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
-  const Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
-  const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
-  const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
-  const std::array<Vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  Frustum f;
-  for (size_t i = 0; i < 6; ++i) f[i] = {Vec3(p[i]), p[i].w};
-  return f;
-}
-
-bool Outside(const Frustum& frustum, Vec3 min, Vec3 max) {
-  const Vec3 center = (min + max) * 0.5f, extents = (max - min) * 0.5f;
-  for (const Plane& p : frustum)
-    if (glm::dot(p.normal, center) + p.d + glm::dot(glm::abs(p.normal), extents) < 0) return true;
-  return false;
-}
 
 // What every effect mesh is built from: the camera's axes.
 struct View {
@@ -217,7 +192,7 @@ void Effects::Draw(Renderer& renderer) {
   view.forward = camera.rotation * math::Forward();
   view.right = camera.rotation * math::Right();
   view.up = camera.rotation * math::Up();
-  view.frustum = FrustumOf(ComputeCameraMatrices(camera, graphics_->targetSize()).viewProjection);
+  view.frustum = Frustum::Of(ComputeCameraMatrices(camera, graphics_->targetSize()).viewProjection);
   MeshData& mesh = scratch_;
 
   for (ParticleSystem* system : awake_) {
@@ -232,7 +207,7 @@ void Effects::Draw(Renderer& renderer) {
       largest = std::max(largest, p.size);
     }
     const float reach = largest * 2 + system->stretch * 50;
-    if (Outside(view.frustum, min - Vec3(reach), max + Vec3(reach))) continue;
+    if (view.frustum.Outside((min + max) * 0.5f, (max - min) * 0.5f + Vec3(reach))) continue;
     Reset(mesh);
     // Transparent particles draw far to near; additive ones need no order.
     order_.clear();
