@@ -70,14 +70,14 @@ class TrailRenderer : public Component {
     float age = 0;
   };
   const std::vector<Point>& points() const { return points_; }
-  // Ages the points by `seconds` and lays one at the object when it has moved
-  // (the frame does this with scaled time, after late steps).
-  void Advance(float seconds);
-
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  friend class Effects;
+  // Ages the points by `seconds` and lays one at the object when it has moved
+  // (the frame does this with scaled time, after late steps).
+  void Advance(float seconds);
   std::vector<Point> points_;  // oldest first
 };
 

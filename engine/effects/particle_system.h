@@ -5,7 +5,7 @@
 //
 //   component ParticleSystem
 //     duration 0.2            # seconds of one cycle
-//     looping no
+//     looping false
 //     burstCount 12           # at burstTime (0) of every cycle
 //     rate 0                  # particles a second, through the cycle
 //     lifetime 0.15 0.3       # one number, or a random range
@@ -130,9 +130,6 @@ class ParticleSystem : public Component {
   // Seconds into the present cycle.
   float time() const { return cycleTime_; }
 
-  // Advances the system by `seconds` now (the frame does this with scaled time).
-  void Simulate(float seconds);
-
   // What drawing reads: the particles in world space.
   struct Particle {
     Vec3 position{0};  // in the simulation space
@@ -157,6 +154,8 @@ class ParticleSystem : public Component {
 
  private:
   friend class Effects;
+  // Advances the system by `seconds` (the frame does this with scaled time).
+  void Simulate(float seconds);
   void Wake();
   void Restart();
   void Emit(int count);
