@@ -8,6 +8,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/behaviour/tree_manager.h"
+#include "engine/camera/cameras.h"
+#include "engine/effects/effects.h"
 #include "engine/graphics/graphics.h"
 #include "engine/navigation/nav_components.h"
 #include "engine/physics/physics.h"
@@ -57,6 +59,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
+  app.AddService<Effects>(app);
+  app.AddService<Cameras>(app);
   runtime->input_ = &app.AddService<Input>();
   runtime->keyFingers_ = &app.AddService<KeyFingers>();
   runtime->keyFingers_->Load(app.assets());
