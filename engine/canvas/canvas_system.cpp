@@ -348,8 +348,10 @@ void CanvasSystem::HandlePointer(const PlatformEvent& event) {
 }
 
 bool CanvasSystem::Reaches(const GameObject& element, Vec2 screen) {
+  // Reached when the pointer lands on it, on a child of it, or on the element
+  // it sits in (a picture that takes no pointers is not covered by its plate).
   GameObject* hit = HitTest(screen);
-  return hit && IsSelfOrChild(hit, &element);
+  return hit && (IsSelfOrChild(hit, &element) || IsSelfOrChild(&element, hit));
 }
 
 GameObject* CanvasSystem::FindElement(std::string_view path) const {

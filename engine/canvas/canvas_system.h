@@ -47,7 +47,8 @@ class CanvasSystem {
 
   // An element by "Canvas/child/child": the first part names a canvas's object.
   GameObject* FindElement(std::string_view path) const;
-  // Whether a pointer at a pixel would reach `element` (itself or a child of it).
+  // Whether a pointer at a pixel would reach `element`: nothing outside it and
+  // its parents is over it there.
   bool Reaches(const GameObject& element, Vec2 screen);
 
   // Elements laid out and graphics drawn in the last layout and draw.

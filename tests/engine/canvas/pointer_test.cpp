@@ -51,6 +51,9 @@ TEST_F(CanvasPointers, TheTopmostRaycastTargetIsHitInReverseDrawOrder) {
       << "a later sibling is over an earlier one; labels let through";
   EXPECT_EQ(system().HitTest(side), &badge->gameObject()) << "the higher sort order is over";
   EXPECT_EQ(system().HitTest(corner), &back->gameObject());
+  EXPECT_FALSE(system().Reaches(back->gameObject(), middle)) << "covered by the front";
+  EXPECT_TRUE(system().Reaches(caption->gameObject(), middle)) << "a caption is not covered by its own plate";
+  EXPECT_TRUE(system().Reaches(*hud, middle));
 
   struct Case {
     const char* what;
