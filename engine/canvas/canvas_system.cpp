@@ -421,8 +421,8 @@ void CanvasSystem::DrawElement(ui::UiRenderer& ui, RectTransform& rt, float alph
     style.outlineColor = label->outlineColor;
     style.outlineColor.a *= alpha;
     const Vec2 box{label->wrap ? r.width : 0, 0};
-    const std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}", label->text, style.size, label->bold,
-                                        int(style.align), style.wrap, box.x, style.outlineWidth, color.a);
+    const std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}", label->text, style.size, label->bold, int(style.align),
+                                        style.wrap, box.x, style.outlineWidth);
     if (key != label->layoutKey_) {
       label->layout_ = ui.LayoutText(label->text, style, box);
       label->layoutKey_ = key;
