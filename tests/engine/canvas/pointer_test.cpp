@@ -31,6 +31,17 @@ class Recorder : public Component, public PointerHandler {
 
 using Calls = std::vector<std::string>;
 
+// A method a template's button may name.
+class Counter : public Component {
+ public:
+  int count = 0;
+  void Count() { ++count; }
+  static void Describe(Fields<Counter>& f) {
+    f.Base<Component>();
+    f.Method("Count", &Counter::Count);
+  }
+};
+
 class CanvasPointers : public testing::CanvasFixture {
  protected:
   CanvasPointers() { system().SetViewport({600, 960}); }
@@ -156,6 +167,9 @@ TEST_F(CanvasPointers, ButtonsWorkAtTimeScaleZeroOnScreenAndInTheWorld) {
   auto* open = Solid(sign, "Open", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->gameObject().AddComponent<Button>();
   int pauses = 0, opens = 0;
   pause->onClick.Add(this, [&] { ++pauses; });
+  auto* counter = hud->AddComponent<Counter>();
+  pause->clickTarget = hud;
+  pause->clickMessage = "Count";
   open->onClick.Add(this, [&] { ++opens; });
 
   world().clock().timeScale = 0;
@@ -171,6 +185,7 @@ TEST_F(CanvasPointers, ButtonsWorkAtTimeScaleZeroOnScreenAndInTheWorld) {
   tap(EventType::PointerDown, Vec2(signAt));
   tap(EventType::PointerUp, Vec2(signAt));
   EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(counter->count, 1) << "the template's binding";
   EXPECT_EQ(opens, 1);
   EXPECT_FALSE(pause->pressed());
   EXPECT_EQ(world().clock().time, 0);
