@@ -155,31 +155,16 @@ void Picture::DrawSelf(UiRenderer& ui, float) {
   } else if (fit == Fit::None) {
     r = {(r.width - natural.x) * 0.5f, (r.height - natural.y) * 0.5f, natural.x, natural.y};
   }
+  // Tinting cannot take a picture's colours away; a greyed picture is dimmed instead.
+  Color c = tint;
+  if (Tint(Color{1, 0, 0, 1}).g > 0) c = Color{tint.r * 0.45f, tint.g * 0.45f, tint.b * 0.45f, tint.a};
   if (fill)
-    ui.DrawFilledImage(image, r, *fill, Tint(tint));
+    ui.DrawFilledImage(image, r, *fill, c);
   else
-    ui.DrawImage(image, r, Tint(tint));
+    ui.DrawImage(image, r, c);
 }
 
 // ---- Button ------------------------------------------------------------------------------
-
-std::string Button::text() const {
-  const Widget* title = GetChild("title");
-  return title ? title->text() : std::string();
-}
-
-void Button::SetText(std::string value) {
-  if (Widget* title = GetChild("title")) title->SetText(std::move(value));
-}
-
-std::string Button::icon() const {
-  const Widget* picture = GetChild("icon");
-  return picture ? picture->icon() : std::string();
-}
-
-void Button::SetIcon(std::string url) {
-  if (Widget* picture = GetChild("icon")) picture->SetIcon(std::move(url));
-}
 
 void Button::SetSelected(bool selected) {
   if (mode != Mode::Toggle) return;

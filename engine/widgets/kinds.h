@@ -102,8 +102,8 @@ class Picture : public Widget {
   std::string url_;
 };
 
-// A button: a component whose children "title" (text) and "icon" (picture)
-// show its title and icon. Pressing it sinks its face; a click plays the
+// A button: a component (whose "title" and "icon" children show its title
+// and icon) that takes touches over all its area. Pressing it sinks its face; a click plays the
 // stage's click sound. A toggle keeps a selected state that a click flips (and
 // raises onChanged); setting it from code fires nothing. When the button has a
 // controller called "button", its pages follow the state: "up", "down",
@@ -119,10 +119,6 @@ class Button : public Component {
   // A click sets this page of the nearest controller of that name (tab buttons).
   std::string selectsController, selectsPage;
 
-  std::string text() const override;
-  void SetText(std::string title) override;
-  std::string icon() const override;
-  void SetIcon(std::string url) override;
   bool selected() const { return selected_; }
   void SetSelected(bool selected);
   bool pressed() const { return pressed_; }

@@ -183,7 +183,7 @@ struct PackageSet::Builder {
       if (key == "style") ApplyStyles(p, child, widget);
     for (const auto& [key, child] : node.members()) {
       if (key.empty() || key == "style" || key == "controller" || key == "transition" || key == "page" ||
-          key == "shown-on" || key == "child" || IsChildKey(key))
+          key == "shown-on" || key == "child" || key == "select" || IsChildKey(key))
         continue;
       Field(p, key, child, widget);
     }
@@ -205,6 +205,14 @@ struct PackageSet::Builder {
       Widget* target = component->FindPath(w[0]);
       if (!target) Fail(p, child, key, fmt::format("{} has no child \"{}\"", component->name(), w[0]));
       Fill(p, child, *target);
+    }
+    for (const auto& [key, child] : node.members()) {
+      if (key != "select") continue;
+      const std::vector<std::string> w = Words(child);
+      Count(p, child, key, w, 2, 2);
+      Controller* c = component ? component->GetController(w[0]) : nullptr;
+      if (!c) Fail(p, child, key, fmt::format("{} has no controller \"{}\"", widget.name(), w[0]));
+      c->SetSelectedIndex(Page(p, child, key, *c, w[1]), false);
     }
     for (const auto& [key, child] : node.members())
       if (key == "shown-on" || key == "page") AddGear(p, key, child, widget);
@@ -381,7 +389,6 @@ struct PackageSet::Builder {
     auto* picture = dynamic_cast<Picture*>(&widget);
     auto* field = dynamic_cast<TextField*>(&widget);
     auto* mask = dynamic_cast<Mask*>(&widget);
-    auto wrongKind = [&] { Fail(p, node, key, fmt::format("a {} has no such field", widget.kind())); };
 
     // Place.
     if (key == "at") {
@@ -423,13 +430,14 @@ struct PackageSet::Builder {
     if (key == "draggable") return widget.SetDraggable(Flag(p, node, key, w));
     if (key == "color") return widget.SetColors(Colors(p, node, key, w));
     if (key == "text") {
-      const std::string value = stage.Translate(Joined(w));
-      if (text || button) return widget.SetText(value);
-      wrongKind();
+      if (!text && !(component && component->GetChild("title")))
+        Fail(p, node, key, fmt::format("a {} without a \"title\" child shows no text", widget.kind()));
+      return widget.SetText(stage.Translate(Joined(w)));
     }
     if (key == "icon") {
       Count(p, node, key, w, 1, 1);
-      if (!picture && !button) wrongKind();
+      if (!picture && !(component && component->GetChild("icon")))
+        Fail(p, node, key, fmt::format("a {} without an \"icon\" child shows no icon", widget.kind()));
       return widget.SetIcon(w[0]);
     }
     // Text.
@@ -624,7 +632,7 @@ struct PackageSet::Builder {
         Count(p, node, key, w, 1, 1);
         return bar->SetMax(number(0));
       }
-      if (key == "label") {
+      if (key == "shows") {
         Count(p, node, key, w, 1, 1);
         if (w[0] == "percent")
           bar->label = ProgressBar::Label::Percent;

@@ -325,6 +325,24 @@ void Component::ArrangeChildren() {
   }
 }
 
+std::string Component::text() const {
+  const Widget* title = GetChild("title");
+  return title ? title->text() : std::string();
+}
+
+void Component::SetText(std::string value) {
+  if (Widget* title = GetChild("title")) title->SetText(std::move(value));
+}
+
+std::string Component::icon() const {
+  const Widget* picture = GetChild("icon");
+  return picture ? picture->icon() : std::string();
+}
+
+void Component::SetIcon(std::string url) {
+  if (Widget* picture = GetChild("icon")) picture->SetIcon(std::move(url));
+}
+
 void Component::SetSize(Vec2 size) {
   Widget::SetSize(size);
   for (const auto& child : children_) child->FollowParent();

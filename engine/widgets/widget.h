@@ -297,6 +297,11 @@ class Component : public Widget {
   void SetOpaque(bool opaque) { opaque_ = opaque; }
 
   Widget* HitTest(Vec2 point) override;
+  // A component's text and icon are those of its children "title" and "icon".
+  std::string text() const override;
+  void SetText(std::string text) override;
+  std::string icon() const override;
+  void SetIcon(std::string url) override;
 
  protected:
   void DrawInside(UiRenderer& ui, float alpha) override;
