@@ -37,7 +37,7 @@ class Shape : public Widget {
 // are filled when drawn and read.
 class Text : public Widget {
  public:
-  using Widget::Widget;
+  explicit Text(Stage& stage) : Widget(stage) { style.minSize = kMinTextSize; }
   std::string_view kind() const override { return "text"; }
   ui::TextStyle style;
   // What it shows: the text with its variables filled.

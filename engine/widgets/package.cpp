@@ -222,6 +222,23 @@ struct PackageSet::Builder {
       AddTransition(p, child, *component);
     }
     if (auto* list = dynamic_cast<List*>(&widget)) list->ArrangeChildren();
+    KeepToTheKit(p, node, widget);
+  }
+
+  // Fingers need targets of 96 units and eyes text of 30, whatever a window says.
+  static void KeepToTheKit(const Package& p, const Value& node, const Widget& widget) {
+    if (auto* button = dynamic_cast<const Button*>(&widget);
+        button && button->touchable() && (button->size().x < kMinTouchTarget || button->size().y < kMinTouchTarget))
+      Fail(p, node, "size",
+           fmt::format("a button of {} x {} is below the {} units a finger needs", button->size().x, button->size().y,
+                       kMinTouchTarget));
+    if (auto* text = dynamic_cast<const Text*>(&widget)) {
+      if (text->style.size < kMinTextSize)
+        Fail(p, node, "font", fmt::format("text of {} is below the smallest size, {}", text->style.size, kMinTextSize));
+      if (text->style.shrinkToFit && text->style.minSize < kMinTextSize)
+        Fail(p, node, "shrink",
+             fmt::format("text may shrink to {}, below the smallest size, {}", text->style.minSize, kMinTextSize));
+    }
   }
 
   void ApplyStyles(const Package& p, const Value& node, Widget& widget) {

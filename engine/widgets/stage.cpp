@@ -279,8 +279,10 @@ void Stage::HandlePointer(const PlatformEvent& e) {
     return;
   }
   if (!target || !touchEnabled_) return;
+  // A release anywhere on the button pressed (its icon, its face) is its click.
+  Widget* pressed = Nearest<Button>(target);
   Widget* hit = HitTestStage(at);
-  if (hit && Inside(hit, target)) Click(target, context.pointer);
+  if (hit && Inside(hit, pressed ? pressed : target)) Click(target, context.pointer);
 }
 
 void Stage::Click(Widget* hit, const PointerInfo& pointer) {
@@ -465,7 +467,9 @@ void Stage::DrawOverlay() {
   if (!graphics || !graphics->renderer() || rendererFailed_) return;
   if (!renderer_) {
     try {
-      renderer_ = std::make_unique<UiRenderer>();
+      UiRenderer::Options options;
+      if (!settings.defaultFont.empty()) options.latinFamily = settings.defaultFont;
+      renderer_ = std::make_unique<UiRenderer>(options);
     } catch (const std::exception& e) {
       rendererFailed_ = true;
       LogError("the window UI cannot draw: {}", e.what());

@@ -17,7 +17,7 @@ void Window::SetContent(std::unique_ptr<Component> content) {
   }
   held_ = std::move(content);
   content_ = held_.get();
-  if (name_.empty()) name_ = content_->name();
+  if (name_.empty()) name_ = held_->name();
 }
 
 void Window::Show() {
@@ -49,21 +49,22 @@ void Window::Hide() {
 void Window::HideImmediately() {
   if (!showing_) return;
   showing_ = false;
-  held_.reset(static_cast<Component*>(stage_->root().RemoveChild(content_).release()));
+  held_.reset(static_cast<Component*>(stage_->root().RemoveChild(content_.Get()).release()));
   OnHide();
 }
 
 void Window::BringToFront() {
-  if (showing_ && content_) stage_->root().SetChildIndex(content_, stage_->root().numChildren());
+  if (showing_ && content_) stage_->root().SetChildIndex(content_.Get(), stage_->root().numChildren());
 }
 
 void Window::Dispose() {
   if (!IsAlive()) return;
   std::unique_ptr<Component> content =
-      showing_ ? std::unique_ptr<Component>(static_cast<Component*>(stage_->root().RemoveChild(content_).release()))
-               : std::move(held_);
+      showing_
+          ? std::unique_ptr<Component>(static_cast<Component*>(stage_->root().RemoveChild(content_.Get()).release()))
+          : std::move(held_);
   showing_ = false;
-  content_ = nullptr;
+  content_.Reset();
   if (content) {
     content->Dispose();
     stage_->Bury(std::move(content));

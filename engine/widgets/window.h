@@ -25,7 +25,7 @@ class Window : public Object {
 
   // What it shows; the content's name becomes the window's when it has none.
   void SetContent(std::unique_ptr<Component> content);
-  Component* content() const { return content_; }
+  Component* content() const { return content_.Get(); }
 
   void Show();
   void Hide();
@@ -49,7 +49,7 @@ class Window : public Object {
  private:
   Stage* stage_;
   std::string name_;
-  Component* content_ = nullptr;
+  Ref<Component> content_;
   std::unique_ptr<Component> held_;  // the content while off the stage
   bool showing_ = false, initialised_ = false;
 };
