@@ -168,6 +168,9 @@ TEST_F(PackageTest, ErrorsNameFileLineAndField) {
       {"component A\ncomponent A\n", "E.ui:2: component: a second component \"A\""},
       {"component A\n  component B\n    Loop l\ncomponent Loop\n  Loop again\n", "components nest too deep"},
       {"windows A\n", "E.ui:1: windows: a package holds"},
+      {"component A\n  button b\n    size 200 80\n", "E.ui:2: size: a button of 200 x 80 is below the 96 units"},
+      {"component A\n  label t\n    font 24\n", "E.ui:2: font: text of 24 is below the smallest size, 30"},
+      {"component A\n  label t\n    shrink 20\n", "E.ui:2: shrink: text may shrink to 20"},
       {"component A\n   label t\n  label u\n", "E.ui: line"},
   };
   for (const Case& c : cases) {

@@ -157,6 +157,35 @@ component Switch toggle
   EXPECT_EQ(clicked, 1);
 }
 
+TEST_F(Touches, ComboBoxesDropDownAndOnlyThePlayersPickFires) {
+  Package(R"(
+component Settings
+  size 1200 1920
+  combo Language
+    at 100 100
+    size 400 100
+    items English 中文
+    values en zh
+)",
+          "C");
+  auto* settings = static_cast<Component*>(stage().root().AddChild(stage().Create("ui://C/Settings")));
+  auto* combo = settings->GetChild<ComboBox>("Language");
+  int changed = 0;
+  combo->onChanged.Add([&] { ++changed; });
+  combo->SetSelectedIndex(0);
+  EXPECT_EQ(combo->text(), "English");
+  Tap(*combo);
+  ASSERT_TRUE(combo->open());
+  Tap(*stage().FindPath("LanguageDrop/中文"));
+  EXPECT_FALSE(combo->open());
+  EXPECT_EQ(combo->value(), "zh");
+  EXPECT_EQ(changed, 1);
+  Tap(*combo);
+  Tap({900, 1500});  // elsewhere: closes, picks nothing
+  EXPECT_FALSE(combo->open());
+  EXPECT_EQ(changed, 1);
+}
+
 TEST_F(Touches, ButtonClicksAskForTheClickSound) {
   stage().settings.clickSound = "sounds/click.sound";
   stage().settings.clickVolume = 0.4f;
