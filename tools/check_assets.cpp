@@ -8,6 +8,7 @@
 #include "engine/runtime/asset_check.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
+#include "engine/widgets/package.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Checks every Torvane asset."};
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   app.AddService<engine::TemplateLibrary>(app);
   engine::AssetChecks checks;
   checks.AddEngineKinds();
+  checks.Add(".ui", engine::widgets::CheckUiPackage);
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());
