@@ -8,6 +8,7 @@
 #include "engine/runtime/asset_check.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
+#include "engine/widgets/package.h"
 #include "game/data/data_check.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   checks.AddEngineKinds();
   checks.Add(".json", Table::CheckDataFile);  // the configuration tables
   checks.Add(".xml", Table::CheckDataFile);   // the language packs
+  checks.Add(".ui", engine::widgets::CheckUiPackage);
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());

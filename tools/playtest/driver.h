@@ -77,5 +77,7 @@ class Driver {
 void AddEngineCommands(Driver& driver);
 // Canvas elements ("Hud/Skill") as tap, expect and wait-for targets.
 void AddCanvasCommands(Driver& driver);
+// Widget paths ("Window/child/child") for every command that takes a path, and `dump`.
+void AddWidgetCommands(Driver& driver);
 
 }  // namespace playtest
