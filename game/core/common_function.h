@@ -31,6 +31,9 @@ class CommonFunction {
   // A point on the line from `end` through `start`, `scale` times their distance beyond start.
   static engine::Vec3 GetScalePosition(engine::Vec3 start, engine::Vec3 end, float scale);
   static void HideWorldling(engine::GameObject* obj);
+  // Replays an effect: its active particle systems stop and play again, and its
+  // animator fires "ShowExploded".
+  static void ResetEffect(engine::GameObject* obj);
   // Tags obj and its direct children (not deeper).
   static void SetObjectTag(engine::GameObject* obj, std::string_view tag);
 
