@@ -12,6 +12,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "game/data/tables.h"
 
 struct RangeValue {
   float MinValue = 0;
@@ -50,6 +51,9 @@ class CommonFunction {
   // `sum` distinct whole numbers in [min, max), in the order drawn; when the range
   // holds fewer than `sum`, all of them.
   static std::vector<int> GetDiscontinuousRandomValue(int sum, int min, int max);
+
+  // A row that can be changed without touching the cached configuration.
+  static TableBuff CopyBuff(const TableBuff& table) { return table; }
 
   static void ResetDelayedRecovery(engine::GameObject* obj);
   static void SetObjectRecycled(engine::GameObject* obj);
