@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/animation/tween.h"
+#include "engine/audio/audio_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/behaviour/tree_manager.h"
@@ -70,6 +71,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   audio::AudioConfig audioConfig;
   if (options.headless || options.stepped) audioConfig.output = audio::AudioOutput::Silent;
   app.AddService<audio::AudioSystem>(audioConfig);
+  app.AddService<AudioScene>(app);
   // Input first of all in a frame.
   app.world().AddHook(
       Phase::Input, runtime.get(), [r = runtime.get()] { r->input_->BeginFrame(r->events_); }, -1000);
