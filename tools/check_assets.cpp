@@ -9,6 +9,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 #include "engine/widgets/package.h"
+#include "game/core/asset_loading.h"
 #include "game/data/data_check.h"
 
 int main(int argc, char** argv) {
@@ -28,8 +29,26 @@ int main(int argc, char** argv) {
   app.AddService<engine::TemplateLibrary>(app);
   engine::AssetChecks checks;
   checks.AddEngineKinds();
-  checks.Add(".json", Table::CheckDataFile);  // the configuration tables
-  checks.Add(".xml", Table::CheckDataFile);   // the language packs
+  checks.Add(".json", [](engine::Application& a, const std::string& path) {
+    // The numbered curves are one record; every other JSON file is a table.
+    if (path == std::string(CurveData::fileName) + std::string(CurveData::kExtension)) {
+      std::vector<engine::FieldError> errors;
+      CurveData curves;
+      engine::ReadContext ctx;
+      ctx.file = path;
+      ctx.errors = &errors;
+      auto tree = a.assets().ReadTree(path, true);
+      if (!tree)
+        errors.push_back({path, 0, "missing or malformed"});
+      else
+        engine::ReadRecord(*tree, curves, ctx);
+      if (errors.empty() && curves.Curve.keys.size() != curves.Curve.values.size())
+        errors.push_back({path, 0, "Curve: the keys and the values differ in number"});
+      return errors;
+    }
+    return Table::CheckDataFile(a, path);
+  });                                        // the configuration tables
+  checks.Add(".xml", Table::CheckDataFile);  // the language packs
   checks.Add(".ui", engine::widgets::CheckUiPackage);
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
