@@ -200,8 +200,9 @@ struct Renderer::State {
   std::vector<Batch> batches;
 
   SlotPool<TextureGpu, TextureHandle> textures;
-  std::map<std::pair<int, int>, TextureHandle> sceneTargets;  // by size
-  std::vector<TextureHandle> temporaries;                     // kept from camera to camera
+  // By destination (the window's is the empty handle's), so that each keeps its stack.
+  std::map<std::pair<uint32_t, uint32_t>, TextureHandle> sceneTargets;
+  std::vector<TextureHandle> temporaries;  // kept from camera to camera
   // The scene target the present camera draws into.
   GLuint sceneFramebuffer = 0, sceneColor = 0;
   IVec2 sceneSize{0, 0};
@@ -211,6 +212,7 @@ struct Renderer::State {
   std::vector<std::pair<std::string, Vec4>> globals;
   std::vector<std::pair<std::string, TextureHandle>> globalTextures;
   float shaderTime = 0;
+  uint32_t sceneLayers = 0xFFFFFFFFu;
 
   // The camera drawing now, for the passes.
   struct CameraFrame {
@@ -228,14 +230,23 @@ struct Renderer::State {
   } frame;
   std::vector<Visible> cameraVisible;  // what the camera sees, before any filter
   std::vector<RenderPass*> activePasses;
-  // The base camera of the present stack: overlays draw into its scene target.
+  // The base camera of a destination's stack this frame: overlays draw into its scene
+  // target.
   struct Stack {
     bool valid = false;
     Camera base;
     TextureHandle scene, destination;
     IVec2 size{0};
     glm::ivec4 rect{0};
-  } stack;
+  };
+  std::vector<Stack> stacks;
+  Stack& StackOf(TextureHandle destination) {
+    for (Stack& stack : stacks)
+      if (stack.destination == destination) return stack;
+    stacks.push_back({});
+    stacks.back().destination = destination;
+    return stacks.back();
+  }
 
   std::map<int, PostProgram> copyPrograms;       // by shader kind
   std::map<int, PostProgram> compositePrograms;  // by PostBits
@@ -324,9 +335,11 @@ struct Renderer::State {
 
   // The scene is drawn into a texture of its target's size, so that passes and effects
   // can read it before it reaches the target.
-  bool EnsureSceneTarget(IVec2 size) {
-    auto key = std::make_pair(size.x, size.y);
-    TextureHandle& handle = sceneTargets[key];
+  bool EnsureSceneTarget(TextureHandle destination, IVec2 size) {
+    TextureHandle& handle = sceneTargets[{destination.slot, destination.generation}];
+    if (const TextureGpu* t = textures.Get(handle); t && t->size != size) {
+      if (auto taken = textures.Remove(handle)) ReleaseTexture(*taken);
+    }
     if (!textures.Get(handle)) handle = MakeTarget(size, true, TargetFilter::Linear, false);
     const TextureGpu* t = textures.Get(handle);
     if (!t) return false;
@@ -1186,7 +1199,7 @@ RenderQuality Renderer::Quality() const { return state_->quality; }
 void Renderer::BeginFrame(IVec2 drawableSize) {
   state_->drawable = glm::max(drawableSize, IVec2(1));
   state_->stats = {};
-  state_->stack.valid = false;  // an overlay needs a base camera in its own frame
+  for (State::Stack& stack : state_->stacks) stack.valid = false;  // an overlay needs a base in its own frame
 }
 
 void Renderer::EndFrame() {
@@ -1211,13 +1224,13 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
     destinationSize = t->size;
     destination = t->framebuffer;
   }
-  bool overlay = camera.overlay && s.stack.valid && s.stack.destination == camera.target &&
-                 s.stack.size == destinationSize && s.textures.Get(s.stack.scene);
+  State::Stack& stack = s.StackOf(camera.target);
+  bool overlay = camera.overlay && stack.valid && stack.size == destinationSize && s.textures.Get(stack.scene);
   if (overlay) {
-    s.UseSceneTarget(s.stack.scene);
+    s.UseSceneTarget(stack.scene);
   } else {
-    if (!s.EnsureSceneTarget(destinationSize)) return;
-    s.stack = {true, camera, s.sceneHandle, camera.target, destinationSize, ViewportPixels(camera, destinationSize)};
+    if (!s.EnsureSceneTarget(camera.target, destinationSize)) return;
+    stack = {true, camera, s.sceneHandle, camera.target, destinationSize, ViewportPixels(camera, destinationSize)};
   }
 
   State::CameraFrame& f = s.frame;
@@ -1264,9 +1277,9 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   runUntil(kEventOpaques);
-  s.DrawQueues({0, kQueueSplit - 1, 0xFFFFFFFFu}, nullptr, {});
+  s.DrawQueues({0, kQueueSplit - 1, s.sceneLayers}, nullptr, {});
   runUntil(kEventTransparents);
-  s.DrawQueues({kQueueSplit, std::numeric_limits<int>::max(), 0xFFFFFFFFu}, nullptr, {});
+  s.DrawQueues({kQueueSplit, std::numeric_limits<int>::max(), s.sceneLayers}, nullptr, {});
   runUntil(std::numeric_limits<int>::max());
 
   // The picture reaches its target through the stack's effects; the UI draws over the
@@ -1277,7 +1290,7 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
-  s.Composite(s.stack.base, destination, s.stack.rect);
+  s.Composite(stack.base, destination, stack.rect);
   for (RenderPass* pass : active) pass->Cleanup();
   s.ReleaseTemporaries();
   s.cameraVisible.clear();
@@ -1366,7 +1379,13 @@ void Renderer::DestroyTexture(TextureHandle texture) {
   const TextureGpu* t = state_->textures.Get(texture);
   if (!t || t->temporary) return;  // temporaries belong to the passes
   if (auto taken = state_->textures.Remove(texture)) State::ReleaseTexture(*taken);
-  if (state_->stack.destination == texture) state_->stack.valid = false;
+  auto& scenes = state_->sceneTargets;
+  if (auto it = scenes.find({texture.slot, texture.generation}); it != scenes.end()) {
+    if (auto taken = state_->textures.Remove(it->second)) State::ReleaseTexture(*taken);
+    scenes.erase(it);
+  }
+  for (State::Stack& stack : state_->stacks)
+    if (stack.destination == texture) stack.valid = false;
 }
 
 bool Renderer::IsAlive(TextureHandle texture) const { return state_->textures.Get(texture) != nullptr; }
@@ -1424,6 +1443,9 @@ void Renderer::SetShaderTime(float seconds) {
 }
 
 float Renderer::ShaderTime() const { return state_->shaderTime; }
+
+void Renderer::SetSceneLayers(uint32_t layerMask) { state_->sceneLayers = layerMask; }
+uint32_t Renderer::SceneLayers() const { return state_->sceneLayers; }
 
 IVec2 Renderer::ViewportSize() const { return state_->drawable; }
 

@@ -97,6 +97,11 @@ class Renderer {
   void AddPass(std::shared_ptr<RenderPass> pass);
   void RemovePass(const RenderPass* pass);
 
+  // The layers a camera's own opaque and transparent queues draw (all, to start
+  // with); a pass may draw the others, such as particles into a smaller target.
+  void SetSceneLayers(uint32_t layerMask);
+  uint32_t SceneLayers() const;
+
   // Global shader values, shared by every material. Unset values read 0 or empty.
   void SetGlobalVector(std::string_view name, Vec4 value);
   void SetGlobalFloat(std::string_view name, float value) { SetGlobalVector(name, Vec4(value, 0, 0, 0)); }
