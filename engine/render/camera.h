@@ -44,7 +44,7 @@ struct Vignette {
 // Splits red and blue apart towards the edges, as a cheap lens would.
 struct ChromaticAberration {
   bool enabled = false;
-  float intensity = 0;  // 0 none .. 1: the channels part by 1.5% of the picture at its corners
+  float intensity = 0;  // 0 none .. 1: the channels part by 2.5% of the picture at its corners
 };
 
 struct Camera {

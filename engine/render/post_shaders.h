@@ -98,7 +98,7 @@ void main() {
   vec2 local = (gl_FragCoord.xy - uRect.xy) / uRect.zw;  // 0..1 across the camera
 #ifdef CHROMATIC
   vec2 fromCentre = local - 0.5;
-  vec2 shift = fromCentre * dot(fromCentre, fromCentre) * 2.0 * uChromatic * 0.03 * uRect.zw / uTargetSize;
+  vec2 shift = fromCentre * dot(fromCentre, fromCentre) * 0.1 * uChromatic * uRect.zw / uTargetSize;
   vec3 color = vec3(Picture(uv - shift).r, Picture(uv).g, Picture(uv + shift).b);
 #else
   vec3 color = Picture(uv);
@@ -107,7 +107,7 @@ void main() {
   color = mix(color, Lookup(color), uLookupParams.y);
 #endif
 #ifdef VIGNETTE
-  vec2 d = abs(local - uVignette.xy) * uVignette.z;
+  vec2 d = abs(local - uVignette.xy) * uVignette.z * 3.0;
   d.x *= uRect.z / uRect.w;
   float lit = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), max(uVignette.w, 0.01) * 5.0);
   color *= mix(uVignetteColor.rgb, vec3(1.0), lit);
