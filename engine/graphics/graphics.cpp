@@ -245,8 +245,9 @@ void Graphics::DrawNow() {
     if (!c->targetPicture.empty()) camera.target = PictureTarget(c->targetPicture, IVec2(c->targetSize));
     if (volume && camera.postProcessing) volume->ApplyTo(camera, *this);
     renderer_->Render(camera, env, items_);
+    cameraFinished.Raise();
   }
-  cameraFinished.Raise();
+  if (order.empty()) cameraFinished.Raise();
   overlay.Raise();
 }
 

@@ -100,7 +100,8 @@ class Graphics {
   // be read, with the reason logged.
   TextureHandle Texture(const std::string& path);
 
-  // Raised after the cameras of a frame have drawn, or at once when drawing is off.
+  // Raised after each camera has drawn, so two cameras raise it twice a frame; once a
+  // frame when drawing is off or no camera is on, so a first start still measures.
   Event<> cameraFinished;
 
   size_t RendererCount() const { return meshRenderers_.size(); }
