@@ -72,13 +72,7 @@ uniform vec2 uLookupParams;  // slices, contribution
 uniform vec4 uVignetteColor;
 uniform vec4 uVignette;  // centre x, y, intensity, smoothness
 out vec4 outColor;
-vec3 Picture(vec2 uv) {
-  vec3 c = texture(uScene, uv).rgb;
-#ifdef BLOOM
-  c += texture(uBloom, uv).rgb * uIntensity;
-#endif
-  return c;
-}
+
 #ifdef LOOKUP
 vec3 Lookup(vec3 c) {
   float n = uLookupParams.x;
@@ -99,9 +93,13 @@ void main() {
 #ifdef CHROMATIC
   vec2 fromCentre = local - 0.5;
   vec2 shift = fromCentre * dot(fromCentre, fromCentre) * 0.1 * uChromatic * uRect.zw / uTargetSize;
-  vec3 color = vec3(Picture(uv - shift).r, Picture(uv).g, Picture(uv + shift).b);
+  // The glow is soft already: only the sharp picture parts.
+  vec3 color = vec3(texture(uScene, uv - shift).r, texture(uScene, uv).g, texture(uScene, uv + shift).b);
 #else
-  vec3 color = Picture(uv);
+  vec3 color = texture(uScene, uv).rgb;
+#endif
+#ifdef BLOOM
+  color += texture(uBloom, uv).rgb * uIntensity;
 #endif
 #ifdef LOOKUP
   color = mix(color, Lookup(color), uLookupParams.y);
