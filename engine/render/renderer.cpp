@@ -60,7 +60,8 @@ struct Program {
   GLuint id = 0;
   GLint viewProjection = -1, shadowMatrix = -1, shadowNormalOffset = -1, cameraPosition = -1, toLight = -1,
         lightColor = -1, ambientSky = -1, ambientEquator = -1, ambientGround = -1, fogColor = -1, fog = -1,
-        shadowStrength = -1, shadowTexel = -1, shadowMap = -1, bakedFrames = -1, time = -1;
+        shadowStrength = -1, shadowTexel = -1, shadowMap = -1, bakedFrames = -1, time = -1, cloudTexture = -1,
+        cloud = -1, cloudShadow = -1;
 };
 
 struct TextureGpu {
@@ -222,6 +223,7 @@ struct Renderer::State {
     glm::ivec4 rect{0};
     bool overlay = false;
     bool shadows = false;
+    bool clouds = false;
     int taps = 0;
     Mat4 shadowMatrix{1};
     float normalOffset = 0;
@@ -383,17 +385,19 @@ struct Renderer::State {
     return true;
   }
 
-  static int VariantKey(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog) {
-    return int(kind) * 1000 + (transparent ? 100 : 0) + shadowTaps * 10 + int(fog);
+  static int VariantKey(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog, bool clouds) {
+    return (clouds ? 100000 : 0) + int(kind) * 1000 + (transparent ? 100 : 0) + shadowTaps * 10 + int(fog);
   }
 
-  const Program* GetProgram(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog) {
-    int key = VariantKey(kind, transparent, shadowTaps, fog);
+  const Program* GetProgram(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog, bool clouds = false) {
+    // An unlit surface takes no cloud shadow either.
+    clouds = clouds && kind != ShaderKind::Unlit;
+    int key = VariantKey(kind, transparent, shadowTaps, fog, clouds);
     if (auto it = programs.find(key); it != programs.end()) return &it->second;
     if (brokenPrograms.count(key)) return nullptr;
     std::string error;
     Program p;
-    p.id = BuildVariant(kind, transparent, shadowTaps, fog, &error);
+    p.id = BuildVariant(kind, transparent, shadowTaps, fog, &error, clouds);
     if (!p.id) {
       LogError("The scene shader does not build: {}", error);
       brokenPrograms[key] = true;
@@ -416,11 +420,16 @@ struct Renderer::State {
     p.shadowMap = at("uShadowMap");
     p.bakedFrames = at("uBakedFrames");
     p.time = at("uTime");
+    p.cloudTexture = at("uCloudTexture");
+    p.cloud = at("uCloud");
+    p.cloudShadow = at("uCloudShadow");
     return &programs.emplace(key, p).first->second;
   }
 
-  static GLuint BuildVariant(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog, std::string* error) {
+  static GLuint BuildVariant(ShaderKind kind, bool transparent, int shadowTaps, FogMode fog, std::string* error,
+                             bool clouds = false) {
     std::string defines = fmt::format("#define GLOW_RANGE {:.1f}\n", shaders::kGlowRange);
+    if (clouds) defines += "#define CLOUDS 1\n";
     if (transparent) defines += "#define TRANSPARENT 1\n";
     if (kind == ShaderKind::Lit) defines += "#define LIT 1\n";
     if (kind == ShaderKind::Dissolve) defines += "#define DISSOLVE 1\n";
@@ -887,6 +896,32 @@ struct Renderer::State {
     }
   }
 
+  Vec4 Global(std::string_view name) const {
+    for (const auto& entry : globals)
+      if (entry.first == name) return entry.second;
+    return Vec4(0);
+  }
+  const TextureGpu* GlobalTextureGpu(std::string_view name) const {
+    for (const auto& entry : globalTextures)
+      if (entry.first == name) return textures.Get(entry.second);
+    return nullptr;
+  }
+  // Cloud shadows drift over what is lit when the globals switch them on.
+  bool CloudsOn() const { return Global("EnableCloudShadow").x > 0.5f && GlobalTextureGpu("CloudTexture"); }
+  void SetCloudUniforms(const Program& p) {
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, GlobalTextureGpu("CloudTexture")->texture);
+    // Clouds tile across the whole ground.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(p.cloudTexture, 3);
+    glUniform4f(p.cloud, Global("CloudTiling").x, Global("CloudSpeed").x, Global("CloudStrength").x,
+                Global("GroundHeight").x);
+    Vec4 shadow = Global("ShadowColor");
+    glUniform4fv(p.cloudShadow, 1, &shadow[0]);
+  }
+
   void BindBakedFrames(const Material& material) {
     glActiveTexture(GL_TEXTURE1);
     const TextureGpu* frames = textures.Get(material.bakedFrames);
@@ -916,7 +951,8 @@ struct Renderer::State {
     for (const Batch& batch : batches) {
       const Material& material = *batch.first->material;
       if (material.IsCopy()) continue;
-      const Program* program = GetProgram(material.shader, material.IsTransparent(), frame.taps, frame.environment.fog);
+      const Program* program =
+          GetProgram(material.shader, material.IsTransparent(), frame.taps, frame.environment.fog, frame.clouds);
       if (!program) continue;
       if (program != bound) {
         glUseProgram(program->id);
@@ -925,6 +961,7 @@ struct Renderer::State {
                          frame.normalOffset);
         glUniform1i(program->bakedFrames, 1);
         glUniform1f(program->time, shaderTime);
+        if (frame.clouds) SetCloudUniforms(*program);
         bound = program;
       }
       if (material.shader == ShaderKind::Baked) BindBakedFrames(material);
@@ -1241,6 +1278,7 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
   f.rect = ViewportPixels(camera, destinationSize);
   f.shadows = s.DrawShadows(camera, env, items, f.shadowMatrix, f.normalOffset);
   f.taps = f.shadows ? s.ShadowTaps() : 0;
+  f.clouds = s.CloudsOn();
   f.matrices = ComputeCameraMatrices(camera, destinationSize);
 
   Vec3 forward = camera.rotation * Vec3(0, 0, 1);

@@ -5,6 +5,7 @@
 //   SHADOW_TAPS n        0 no shadow, 1 one filtered tap, 4 four
 //   FOG_MODE n           0 off, 1 linear, 2 exponential, 3 exponential squared
 //   TRANSPARENT          alpha is coverage, not glow
+//   CLOUDS               cloud shadows drift over lit surfaces near the ground
 // They stay cheap on purpose: the game must hold its frame on a software renderer.
 #include <string_view>
 
@@ -121,6 +122,12 @@ uniform vec3 uFog;  // start, end, density
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
+#ifdef CLOUDS
+uniform sampler2D uCloudTexture;
+uniform float uTime;
+uniform vec4 uCloud;        // tiling (per metre), speed (texture widths a second), strength, ground height
+uniform vec4 uCloudShadow;  // colour, and how much of it at full strength
+#endif
 
 in vec3 vWorld;
 flat in vec3 vNormal;
@@ -169,7 +176,16 @@ void main() {
   vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
   vec3 viewDir = normalize(uCameraPosition - vWorld);
   float rim = 1.0 - max(dot(n, viewDir), 0.0);
-  color = color * (ambient + uLightColor * (facing * shadow)) + vRim.rgb * (rim * rim * rim * vRim.w);
+#ifdef CLOUDS
+  // Surfaces within a few metres of the ground take the shade of the clouds passing over.
+  vec2 cloudUv = vWorld.xz * uCloud.x + vec2(uTime * uCloud.y, uTime * uCloud.y * 0.6);
+  float cloud = texture(uCloudTexture, cloudUv).r * uCloud.z;
+  cloud *= clamp(1.0 - (vWorld.y - uCloud.w) / 4.0, 0.0, 1.0) * uCloudShadow.a;
+  vec3 lightColor = mix(uLightColor, uLightColor * uCloudShadow.rgb, clamp(cloud, 0.0, 1.0));
+#else
+  vec3 lightColor = uLightColor;
+#endif
+  color = color * (ambient + lightColor * (facing * shadow)) + vRim.rgb * (rim * rim * rim * vRim.w);
 #endif
   vec3 glow = vEmission.rgb;
 #ifdef DISSOLVE

@@ -152,6 +152,29 @@ TEST_F(PassesTest, GlobalValuesAreSharedAndUnsetOnesReadZero) {
   EXPECT_FALSE(renderer->CreateTexture({2, 2}, std::vector<uint8_t>(15, 0))) << "too few bytes";
 }
 
+TEST_F(PassesTest, CloudShadowsFromTheGlobalsShadeTheGroundOnly) {
+  camera.position = {0, 6, -6};
+  camera.rotation = math::Euler(45, 0, 0);
+  environment.light.direction = {0, -1, 0.2f};
+  DrawItem ground = Item(floor, {0, 0, 0});
+  DrawItem tower = Item(box, {1.5f, 8, 0}, {1, 1, 1});  // far above the ground
+  Vec3 onGround{-1, 0, 0}, onTower{1.5f, 7.5f, -0.5f};
+  Draw({ground, tower});
+  float groundLit = Brightness(PixelAt(onGround)), towerLit = Brightness(PixelAt(onTower));
+
+  renderer->SetGlobalTexture("CloudTexture", renderer->CreateTexture({2, 2}, std::vector<uint8_t>(16, 255)));
+  renderer->SetGlobalFloat("CloudTiling", 0.1f);
+  renderer->SetGlobalFloat("CloudStrength", 1);
+  renderer->SetGlobalVector("ShadowColor", {0, 0, 0, 0.8f});
+  Draw({ground, tower});
+  EXPECT_NEAR(Brightness(PixelAt(onGround)), groundLit, 0.01f) << "off until EnableCloudShadow";
+  renderer->SetGlobalFloat("EnableCloudShadow", 1);
+  Draw({ground, tower});
+  Save("clouds.png");
+  EXPECT_LT(Brightness(PixelAt(onGround)), groundLit - 0.1f);
+  EXPECT_NEAR(Brightness(PixelAt(onTower)), towerLit, 0.01f);
+}
+
 TEST_F(PassesTest, AHigherQueueDrawsLaterWhateverItsDistance) {
   Material glass;
   glass.shader = ShaderKind::Unlit;
