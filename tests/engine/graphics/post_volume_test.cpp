@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../render/render_fixture.h"
 #include "engine/graphics/graphics.h"
-#include "engine/platform/platform.h"
-#include "engine/render/renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/transform.h"
@@ -16,19 +15,10 @@
 namespace engine {
 namespace {
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public RenderTest {
  protected:
-  static constexpr IVec2 kSize{120, 160};
-
   void SetUp() override {
-    PlatformOptions options;
-    options.offscreen = true;
-    options.offscreenSize = kSize;
-    std::string error;
-    platform = Platform::Open(options, &error);
-    ASSERT_TRUE(platform) << error;
-    renderer = Renderer::Create(&error);
-    ASSERT_TRUE(renderer) << error;
+    RenderTest::SetUp();
     root = std::filesystem::temp_directory_path() /
            ("torvane-graphics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
@@ -40,8 +30,7 @@ class GraphicsTest : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
-    renderer.reset();
-    platform.reset();
+    RenderTest::TearDown();
     std::filesystem::remove_all(root);
   }
   void Scene(const std::string& text) {
@@ -53,13 +42,6 @@ class GraphicsTest : public ::testing::Test {
     app->Frame(1.0f / 60.0f);
     renderer->EndFrame();
   }
-  Color Pixel(IVec2 at) const {
-    std::vector<uint8_t> p = renderer->ReadPixels({at.x, at.y, 1, 1});
-    return {float(p[0]) / 255.0f, float(p[1]) / 255.0f, float(p[2]) / 255.0f, 1};
-  }
-
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<Renderer> renderer;
   std::filesystem::path root;
   std::unique_ptr<Application> app;
   Graphics* graphics = nullptr;
@@ -78,7 +60,7 @@ object Look
 TEST_F(GraphicsTest, TheScenesVolumeGivesEveryCameraItsEffects) {
   Scene(kGreyRoom);
   Frame();
-  EXPECT_LT(Pixel({1, 1}).r, Pixel({60, 80}).r - 0.25f) << "the volume's vignette";
+  EXPECT_LT(Pixel({1, 1}).r, Pixel({80, 120}).r - 0.25f) << "the volume's vignette";
   PostVolume* volume = graphics->CurrentVolume();
   ASSERT_TRUE(volume);
   EXPECT_FALSE(volume->bloom) << "what the file leaves out, the volume has not";
@@ -91,18 +73,18 @@ TEST_F(GraphicsTest, TheScenesVolumeGivesEveryCameraItsEffects) {
   EXPECT_FALSE(camera.vignette.enabled);
   EXPECT_TRUE(camera.bloom.enabled);
   Frame();
-  EXPECT_NEAR(Pixel({1, 1}).r, Pixel({60, 80}).r, 0.02f);
+  EXPECT_NEAR(Pixel({1, 1}).r, Pixel({80, 120}).r, 0.02f);
 
   // Switching the volume's object off (as the lowest tier does) drops its effects.
   volume->vignette->active = true;
   volume->gameObject().SetActive(false);
   EXPECT_EQ(graphics->CurrentVolume(), nullptr);
   Frame();
-  EXPECT_NEAR(Pixel({1, 1}).r, Pixel({60, 80}).r, 0.02f);
+  EXPECT_NEAR(Pixel({1, 1}).r, Pixel({80, 120}).r, 0.02f);
   volume->gameObject().SetActive(true);
   graphics->MainCamera()->postProcessing = false;  // the camera's own switch
   Frame();
-  EXPECT_NEAR(Pixel({1, 1}).r, Pixel({60, 80}).r, 0.02f);
+  EXPECT_NEAR(Pixel({1, 1}).r, Pixel({80, 120}).r, 0.02f);
 }
 
 TEST_F(GraphicsTest, ACameraWithAPictureDrawsThereAndAnOverlayOverTheMainOne) {
