@@ -68,8 +68,8 @@ struct TextureGpu {
   GLuint texture = 0, framebuffer = 0, depth = 0;
   IVec2 size{0};
   TargetFilter filter = TargetFilter::Linear;
-  bool temporary = false;
-  bool inUse = false;  // temporaries: taken by the camera drawing now
+  bool internal = false;  // the renderer's own (scene targets, temporaries): never destroyed from outside
+  bool inUse = false;     // temporaries: taken by the camera drawing now
 };
 
 // A program of the copies and of the composite, with what they are told.
@@ -304,11 +304,11 @@ struct Renderer::State {
   }
 
   // A texture with a frame buffer around it; with `depth`, a depth buffer too.
-  TextureHandle MakeTarget(IVec2 size, bool depth, TargetFilter filter, bool temporary) {
+  TextureHandle MakeTarget(IVec2 size, bool depth, TargetFilter filter, bool internal) {
     TextureGpu t;
     t.size = size;
     t.filter = filter;
-    t.temporary = temporary;
+    t.internal = internal;
     t.texture = MakeTexture(GL_RGBA8, size);
     SetFilter(t.texture, filter);
     glGenFramebuffers(1, &t.framebuffer);
@@ -342,7 +342,7 @@ struct Renderer::State {
     if (const TextureGpu* t = textures.Get(handle); t && t->size != size) {
       if (auto taken = textures.Remove(handle)) ReleaseTexture(*taken);
     }
-    if (!textures.Get(handle)) handle = MakeTarget(size, true, TargetFilter::Linear, false);
+    if (!textures.Get(handle)) handle = MakeTarget(size, true, TargetFilter::Linear, true);
     const TextureGpu* t = textures.Get(handle);
     if (!t) return false;
     UseSceneTarget(handle);
@@ -1415,7 +1415,7 @@ TextureHandle Renderer::CreateBakedFrames(std::span<const float> texels, int par
 
 void Renderer::DestroyTexture(TextureHandle texture) {
   const TextureGpu* t = state_->textures.Get(texture);
-  if (!t || t->temporary) return;  // temporaries belong to the passes
+  if (!t || t->internal) return;  // scene targets and temporaries stay the renderer's
   if (auto taken = state_->textures.Remove(texture)) State::ReleaseTexture(*taken);
   auto& scenes = state_->sceneTargets;
   if (auto it = scenes.find({texture.slot, texture.generation}); it != scenes.end()) {
