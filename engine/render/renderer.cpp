@@ -228,7 +228,16 @@ struct Renderer::State {
     Mat4 shadowMatrix{1};
     float normalOffset = 0;
     TextureHandle target;  // of DrawRenderers and Clear
+    // Taken this camera: the first `temporaryCount`, kept with their names' storage so
+    // that a warm frame allocates nothing.
     std::vector<std::pair<std::string, TextureHandle>> temporaries;
+    size_t temporaryCount = 0;
+    void Took(std::string_view name, TextureHandle handle) {
+      if (temporaryCount == temporaries.size()) temporaries.emplace_back();
+      temporaries[temporaryCount].first.assign(name);
+      temporaries[temporaryCount].second = handle;
+      ++temporaryCount;
+    }
   } frame;
   std::vector<Visible> cameraVisible;  // what the camera sees, before any filter
   std::vector<RenderPass*> activePasses;
@@ -856,11 +865,12 @@ struct Renderer::State {
   }
 
   void ReleaseTemporaries() {
-    for (auto& [name, handle] : frame.temporaries) {
+    for (size_t i = 0; i < frame.temporaryCount; ++i) {
+      const auto& [name, handle] = frame.temporaries[i];
       if (TextureGpu* t = textures.Get(handle)) t->inUse = false;
       if (!name.empty()) SetGlobalTexture(name, {});
     }
-    frame.temporaries.clear();
+    frame.temporaryCount = 0;
   }
 
   void SetGlobalTexture(std::string_view name, TextureHandle texture) {
@@ -993,7 +1003,7 @@ struct Renderer::State {
     if (sourceHandle == destinationHandle) {
       // A texture cannot be read while it is drawn into: go through a copy.
       TextureHandle copy = Temporary(source->size, source->filter, false);
-      frame.temporaries.emplace_back(std::string(), copy);
+      frame.Took({}, copy);
       Blit(sourceHandle, copy, {}, nullptr);
       Blit(copy, destinationHandle, materialHandle, values);
       return;
@@ -1293,7 +1303,10 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
   active.clear();
   for (const auto& pass : s.passes)
     if (pass->Setup(camera, overlay)) active.push_back(pass.get());
-  std::stable_sort(active.begin(), active.end(), [](RenderPass* a, RenderPass* b) { return a->event < b->event; });
+  // By event, keeping the order added; an insertion sort, as a stable sort would take
+  // memory every frame.
+  for (size_t i = 1; i < active.size(); ++i)
+    for (size_t j = i; j > 0 && active[j - 1]->event > active[j]->event; --j) std::swap(active[j - 1], active[j]);
   size_t next = 0;
   PassContext::Impl impl{s};
   auto runUntil = [&](int event) {
@@ -1349,7 +1362,7 @@ TextureHandle PassContext::GetTemporary(std::string_view name, float scale, Targ
   IVec2 size = glm::max(IVec2(Vec2(impl_.state.sceneSize) * scale), IVec2(1));
   TextureHandle handle = impl_.state.Temporary(size, filter, depth);
   if (!handle) return {};
-  impl_.state.frame.temporaries.emplace_back(std::string(name), handle);
+  impl_.state.frame.Took(name, handle);
   if (!name.empty()) impl_.state.SetGlobalTexture(name, handle);
   return handle;
 }
