@@ -1,15 +1,19 @@
 // A battle's collision load: 500 chasing agents with capsules and 200 shots (moving triggers)
 // over a floor and some walls. The same motion runs through the engine and on the bare library,
-// then through the engine with 1,000 parked pool objects added. Each benchmark reports the pairs
-// touching after its last step, so that a reader can see both did the same work.
+// then through the engine with 1,000 parked pool objects added, and last as scene objects with
+// collider components, moved by their transforms, one world frame a step. Each benchmark reports
+// the pairs touching after its last step, so that a reader can see both did the same work.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/application.h"
 
 namespace {
 
@@ -170,6 +174,73 @@ struct EngineWorld {
   }
 };
 
+// ---------------------------------------------------------------------------------------------
+// Scene objects: collider components on objects whose transforms the game writes.
+
+// Counts the shot's contacts, as a projectile's hit hook would hear of them.
+class ShotCounter : public engine::Component {
+ public:
+  static void Describe(engine::Fields<ShotCounter>& f) { f.Base<engine::Component>(); }
+  void OnTriggerEnter(engine::Collider&) override { ++*enters; }
+  int* enters = nullptr;
+};
+
+struct SceneWorld {
+  engine::Application app{{std::filesystem::temp_directory_path(), 1}};
+  engine::Physics& physics = app.Service<engine::Physics>();
+  std::vector<engine::Transform*> agents, shots;
+  float time = 0;
+  int enters = 0;
+
+  template <class C>
+  C* Add(Vec3 at, int layer) {
+    engine::GameObject* o = app.world().CreateObject("Thing");
+    o->SetLayer(layer);
+    o->transform().SetPosition(at);
+    return o->AddComponent<C>();
+  }
+
+  explicit SceneWorld(bool withParked) {
+    for (int a = 0; a < physics::kLayerCount; ++a) {
+      for (int b = 0; b < physics::kLayerCount; ++b) physics.SetLayersCollide(a, b, a == kShot || b == kShot);
+    }
+    physics.SetLayersCollide(kShot, kShot, false);
+    Add<engine::BoxCollider>({0, -0.5f, 0}, kTerrain)->SetSize({300, 1, 300});
+    for (int k = 0; k < kWalls; ++k) Add<engine::BoxCollider>(WallAt(k), kTerrain)->SetSize({8, 2, 1});
+    for (int i = 0; i < kAgents; ++i) {
+      auto* c = Add<engine::CapsuleCollider>(AgentAt(i, 0), kEnemy);
+      c->SetRadius(0.4f);
+      c->SetHeight(1.8f);
+      agents.push_back(&c->transform());
+    }
+    for (int j = 0; j < kShots; ++j) {
+      auto* c = Add<engine::SphereCollider>(ShotAt(j, 0), kShot);
+      c->SetRadius(0.2f);
+      c->SetTrigger(true);
+      c->gameObject().AddComponent<ShotCounter>()->enters = &enters;
+      shots.push_back(&c->transform());
+    }
+    if (!withParked) return;
+    for (int n = 0; n < kParked; ++n) {
+      const Vec3 at = Vec3(-9999) + Vec3(0, float(n % 3), 0);
+      const int layer = n % 2 ? kEnemy : kShot;
+      engine::Collider* c = nullptr;
+      if (n % 3 == 0) c = Add<engine::BoxCollider>(at, layer);
+      if (n % 3 == 1) c = Add<engine::SphereCollider>(at, layer);
+      if (n % 3 == 2) c = Add<engine::CapsuleCollider>(at, layer);
+      c->SetTrigger(n % 2 == 0);
+    }
+  }
+
+  int Step() {
+    time += kStep;
+    for (int i = 0; i < kAgents; ++i) agents[i]->SetPosition(AgentAt(i, time));
+    for (int j = 0; j < kShots; ++j) shots[j]->SetPosition(ShotAt(j, time));
+    app.Frame(kStep);
+    return physics.world().Stats().touching;
+  }
+};
+
 template <typename World>
 void RunSteps(benchmark::State& state, World& world) {
   for (int warm = 0; warm < 30; ++warm) world.Step();
@@ -196,9 +267,33 @@ void EngineWithParked(benchmark::State& state) {
   state.counters["enters"] = world.enters;
 }
 
+void Scene(benchmark::State& state) {
+  SceneWorld world(state.range(0) != 0);
+  RunSteps(state, world);
+  state.counters["enters"] = world.enters;
+}
+
+// One target search of a shot, after one shot moved: what each query pays to see this frame's
+// writes, with the parked pool objects present.
+void SceneQuery(benchmark::State& state) {
+  SceneWorld world(state.range(0) != 0);
+  for (int warm = 0; warm < 30; ++warm) world.Step();
+  std::vector<engine::Collider*> found(200);
+  int count = 0, j = 0;
+  for (auto _ : state) {
+    j = (j + 1) % kShots;
+    world.shots[j]->SetPosition(ShotAt(j, world.time));
+    count = world.physics.OverlapSphere(world.shots[j]->position(), 3, 1u << kEnemy, found);
+  }
+  state.counters["found"] = count;
+}
+
 BENCHMARK(BareLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(Engine)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(EngineWithParked)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+// Argument 1 adds the parked pool objects.
+BENCHMARK(Scene)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(SceneQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
 

@@ -2,12 +2,18 @@
 
 #include <filesystem>
 
+#include "engine/animation/animation_assets.h"
+#include "engine/animation/animation_system.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/synth.h"
+#include "engine/base/log.h"
 #include "engine/behaviour/tree_asset.h"
+#include "engine/graphics/graphics.h"
+#include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
 #include "engine/render/ui/ui_renderer.h"
+#include "engine/runtime/key_fingers.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 
@@ -46,12 +52,30 @@ std::vector<FieldError> CheckSound(Application& app, const std::string& path) {
   if (!text) return {{path, 0, "cannot be read"}};
   return {{"", 0, error}};
 }
+// Clip files read their models' poses through the drawing service's model loader.
+std::vector<FieldError> CheckAnimation(Application& app, const std::string& path) {
+  app.Service<Graphics>();
+  app.Service<AnimationSystem>();
+  return CheckAnimationAsset(app.assets(), path);
+}
+
 std::vector<FieldError> CheckPicture(Application& app, const std::string& path) {
   auto bytes = app.assets().ReadText(path, true);
   if (!bytes) return {{path, 0, "cannot be read"}};
   std::string error = ui::CheckPicture(path, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (error.empty()) return {};
   return {{"", 0, error}};
+}
+// For loaders that log their errors rather than return them.
+template <class F>
+std::vector<FieldError> LoggedErrors(F&& load) {
+  std::vector<FieldError> errors;
+  const int token = logging::AddListener([&errors](LogType type, std::string_view message) {
+    if (type == LogType::Error) errors.push_back({"", 0, std::string(message)});
+  });
+  load();
+  logging::RemoveListener(token);
+  return errors;
 }
 }  // namespace
 
@@ -61,6 +85,17 @@ void AssetChecks::AddEngineKinds() {
   Add(".model", CheckModel);
   Add(".material", CheckMaterial);
   Add(".sound", CheckSound);
+  Add(".layers", [](Application& app, const std::string& path) {
+    Physics& physics = app.Service<Physics>();  // made first: making it reads the shipped layers once
+    return LoggedErrors([&] { physics.LoadLayers(path); });
+  });
+  Add(".keymap", [](Application& app, const std::string& path) {
+    std::vector<FieldError> errors;
+    KeyFingers().Load(app.assets(), path, &errors);
+    return errors;
+  });
+  Add(".clips", CheckAnimation);
+  Add(".animator", CheckAnimation);
   Add(".svg", CheckPicture);
   Add(".png", CheckPicture);
   Add(".tree", [](Application& app, const std::string& path) { return CheckTreeFile(app.assets(), path); });

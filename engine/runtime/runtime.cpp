@@ -3,17 +3,23 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/animation/animation_system.h"
 #include "engine/animation/tween.h"
+#include "engine/audio/audio_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/behaviour/tree_manager.h"
+#include "engine/camera/cameras.h"
+#include "engine/effects/effects.h"
 #include "engine/graphics/graphics.h"
 #include "engine/navigation/nav_components.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/real_clock.h"
 #include "engine/platform/settings.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/input.h"
+#include "engine/runtime/key_fingers.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 
@@ -48,16 +54,24 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   runtime->templates_ = &app.AddService<TemplateLibrary>(app);
   app.AddService<Tweens>(app);
   app.AddService<TreeManager>(app);
+  app.AddService<Physics>(app);  // the layer names are known before any scene object
+  // Animators run after routines; their controllers and clips load with the templates.
+  app.AddService<AnimationSystem>(app);
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
+  app.AddService<Effects>(app);
+  app.AddService<Cameras>(app);
   runtime->input_ = &app.AddService<Input>();
+  runtime->keyFingers_ = &app.AddService<KeyFingers>();
+  runtime->keyFingers_->Load(app.assets());
   NavigationSettings navigation;
   navigation.waitForBuilds = options.stepped;  // a stepped run lands builds on their frame
   app.AddService<Navigation>(app.world(), navigation);
   audio::AudioConfig audioConfig;
   if (options.headless || options.stepped) audioConfig.output = audio::AudioOutput::Silent;
   app.AddService<audio::AudioSystem>(audioConfig);
+  app.AddService<AudioScene>(app);
   // Input first of all in a frame.
   app.world().AddHook(
       Phase::Input, runtime.get(), [r = runtime.get()] { r->input_->BeginFrame(r->events_); }, -1000);
@@ -77,6 +91,7 @@ void Runtime::HandleEvents() {
   if (platform_) platform_->PollEvents(events_);
   events_.insert(events_.end(), injected_.begin(), injected_.end());
   injected_.clear();
+  keyFingers_->Translate(events_, graphics_->targetSize());
   for (const engine::PlatformEvent& e : events_) {
     switch (e.type) {
       case EventType::Quit: Quit(); break;

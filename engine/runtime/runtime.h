@@ -27,6 +27,7 @@ class Settings;
 class TemplateLibrary;
 class Tweens;
 class Input;
+class KeyFingers;
 namespace audio {
 class AudioSystem;
 }
@@ -66,6 +67,7 @@ class Runtime {
   Settings& settings() { return *settings_; }
   TemplateLibrary& templates() { return *templates_; }
   Input& input() { return *input_; }
+  KeyFingers& keyFingers() { return *keyFingers_; }
   const std::filesystem::path& dataDir() const { return options_.dataDir; }
 
   // One frame: events, the world's frame (drawn when drawing is on), the swap.
@@ -95,6 +97,7 @@ class Runtime {
   Settings* settings_ = nullptr;
   TemplateLibrary* templates_ = nullptr;
   Input* input_ = nullptr;
+  KeyFingers* keyFingers_ = nullptr;
   std::vector<engine::PlatformEvent> events_;
   std::vector<engine::PlatformEvent> injected_;
   bool quitting_ = false;

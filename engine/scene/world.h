@@ -164,6 +164,10 @@ class World {
   // the same for the same run; positions count to a millimetre.
   uint64_t StateHash() const;
 
+  // Runs the start hooks that are due now, as the frame does before its frame steps. Physics
+  // calls it before delivering contacts, so that nothing hears of a contact before its start.
+  void RunPendingStarts() { RunStarts(); }
+
   // Destroys every object now (used when the world ends, and by tests).
   void DestroyAll();
 

@@ -94,7 +94,7 @@ void DataCache::LoadAll() { LoadEach(*this, AllTables{}); }
 
 void DataCache::BuildHitObjects() {
   auto byID = std::make_unique<std::map<uint32_t, const TableHitObject*>>();
-  for (const TableHitObject& row : Table<TableHitObject>().GetList()) {
+  for (const TableHitObject& row : TableOf<TableHitObject>().GetList()) {
     if (!byID->emplace(row.ID, &row).second) {
       const std::string message = "configuration table table/TableHitObject.json holds ID " + std::to_string(row.ID) +
                                   " twice; hit objects must have unique IDs";

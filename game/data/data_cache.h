@@ -94,8 +94,15 @@ class GameTable final : public GameTableBase {
   }
   template <class K>
   const T* Find(const K& key) const requires KeyedRow<T> {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &_list[it->second];
+    using Key = typename RowKey<T>::type;
+    // Number keys are compared as the column's type, whatever the caller's.
+    const auto found = [&] {
+      if constexpr (std::is_arithmetic_v<Key> && std::is_arithmetic_v<K>)
+        return index_.find(static_cast<Key>(key));
+      else
+        return index_.find(key);
+    }();
+    return found == index_.end() ? nullptr : &_list[found->second];
   }
   size_t Count() const override { return _list.size(); }
 
@@ -150,39 +157,39 @@ class DataCache {
   // The row whose key column equals `key` (the first such row in file order); null when none.
   template <KeyedRow T, class K>
   static const T* Get(const K& key) {
-    return Instance().Table<T>().Find(key);
+    return Instance().TableOf<T>().Find(key);
   }
   // The first row, in file order, for which the predicate holds; null when none.
   template <class T, class P>
   static const T* GetTableData(P&& predicate) {
-    return Instance().Table<T>().Get(std::forward<P>(predicate));
+    return Instance().TableOf<T>().Get(std::forward<P>(predicate));
   }
   // Every matching row in file order; the list is the caller's.
   template <class T, class P>
   static std::vector<const T*> GetTableDataList(P&& predicate) {
     std::vector<const T*> out;
-    for (const T& row : Instance().Table<T>().GetList())
+    for (const T& row : Instance().TableOf<T>().GetList())
       if (predicate(row)) out.push_back(&row);
     return out;
   }
   template <class T>
   static const std::vector<T>& GetTable() {
-    return Instance().Table<T>().GetList();
+    return Instance().TableOf<T>().GetList();
   }
   template <class T>
   static int GetTableCount() {
-    return static_cast<int>(Instance().Table<T>().Count());
+    return static_cast<int>(Instance().TableOf<T>().Count());
   }
   template <class T, class P>
   static int GetItemIndex(P&& predicate) {
-    return Instance().Table<T>().GetIndex(std::forward<P>(predicate));
+    return Instance().TableOf<T>().GetIndex(std::forward<P>(predicate));
   }
   // Every hit-object row by ID; null until the tables are loaded. Reading it loads nothing.
   static const std::map<uint32_t, const TableHitObject*>* tableHitObjects();
 
  private:
   template <class T>
-  const GameTable<T>& Table() {
+  const GameTable<T>& TableOf() {
     Init(kTablePath);
     auto it = byType_.find(std::type_index(typeid(T)));
     if (it == byType_.end()) throw ConfigError("no table of rows " + std::string(T::kTableName));

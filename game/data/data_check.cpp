@@ -8,6 +8,7 @@
 #include "engine/scene/application.h"
 #include "fmt/format.h"
 #include "game/data/level_property.h"
+#include "game/data/localization_manager.h"
 #include "game/data/tables.h"
 
 namespace Table {
@@ -327,23 +328,14 @@ const std::map<std::string, std::function<void(Report&)>, CaseInsensitiveLess>& 
 }
 
 void CheckLanguagePack(Report& r, const std::string& language) {
-  static constexpr std::pair<std::string_view, std::string TableLanguage::*> kColumns[] = {
-      {"ChineseSimplified", &TableLanguage::ChineseSimplified},
-      {"TraditionalChinese", &TableLanguage::TraditionalChinese},
-      {"English", &TableLanguage::English},
-      {"French", &TableLanguage::French},
-      {"Italian", &TableLanguage::Italian},
-      {"German", &TableLanguage::German},
-      {"Spanish", &TableLanguage::Spanish},
-      {"Portuguese", &TableLanguage::Portuguese}};
-  for (const auto& [name, cell] : kColumns) {
-    if (name != language) continue;
-    for (const auto& row : DataCache::GetTable<TableLanguage>())
-      if ((row.*cell).empty()) r.Error("the pack has no text for '{}'", row.TextKey);
-    if (!Has<TableLanguage>("DisplayName")) r.Error("the pack has no DisplayName");
+  std::string TableLanguage::*column = LocalizationManager::ColumnOf(language);
+  if (!column) {
+    r.Error("'{}' is not a column of TableLanguage", language);
     return;
   }
-  r.Error("'{}' is not a column of TableLanguage", language);
+  for (const auto& row : DataCache::GetTable<TableLanguage>())
+    if ((row.*column).empty()) r.Error("the pack has no text for '{}'", row.TextKey);
+  if (!Has<TableLanguage>("DisplayName")) r.Error("the pack has no DisplayName");
 }
 
 }  // namespace

@@ -10,27 +10,6 @@
 
 namespace {
 
-struct LanguageColumn {
-  std::string_view name;
-  std::string TableLanguage::*cell;
-};
-constexpr LanguageColumn kColumns[] = {
-    {"ChineseSimplified", &TableLanguage::ChineseSimplified},
-    {"TraditionalChinese", &TableLanguage::TraditionalChinese},
-    {"English", &TableLanguage::English},
-    {"French", &TableLanguage::French},
-    {"Italian", &TableLanguage::Italian},
-    {"German", &TableLanguage::German},
-    {"Spanish", &TableLanguage::Spanish},
-    {"Portuguese", &TableLanguage::Portuguese},
-};
-
-const LanguageColumn* FindColumn(std::string_view name) {
-  for (const LanguageColumn& column : kColumns)
-    if (column.name == name) return &column;
-  return nullptr;
-}
-
 constexpr std::string_view kFallbackLanguage = "English";
 constexpr std::string_view kDefaultStoredLanguage = "ChineseSimplified";
 
@@ -47,12 +26,12 @@ void LocalizationManager::LoadConfig() {
     LanguageConfig config;
     config.LanguageName = std::filesystem::path(packs[i]).stem().string();
     if (auto text = assets.ReadText(packs[i])) config.VellumLanguage = *text;
-    const LanguageColumn* column = FindColumn(config.LanguageName);
+    std::string TableLanguage::*column = ColumnOf(config.LanguageName);
     if (!column) {
       engine::LogError("设置语言包出错，表中没有对应的语言包 language:{}", config.LanguageName);
     } else {
       for (const TableLanguage& row : rows) {
-        const std::string& text = row.*(column->cell);
+        const std::string& text = row.*column;
         if (text.empty()) continue;
         if (!config.Languages.emplace(row.TextKey, text).second)
           engine::LogError("重复设置语言包，TextKey:{}", row.TextKey);
@@ -108,6 +87,22 @@ std::string LocalizationManager::GetValue(std::string_view key) const {
 
 std::string LocalizationManager::GetValue(std::string_view key, const std::map<std::string, std::string>& vars) const {
   return ParseTemplate(GetValue(key), vars);
+}
+
+std::string TableLanguage::*LocalizationManager::ColumnOf(std::string_view language) {
+  static constexpr std::pair<std::string_view, std::string TableLanguage::*> kColumns[] = {
+      {"ChineseSimplified", &TableLanguage::ChineseSimplified},
+      {"TraditionalChinese", &TableLanguage::TraditionalChinese},
+      {"English", &TableLanguage::English},
+      {"French", &TableLanguage::French},
+      {"Italian", &TableLanguage::Italian},
+      {"German", &TableLanguage::German},
+      {"Spanish", &TableLanguage::Spanish},
+      {"Portuguese", &TableLanguage::Portuguese},
+  };
+  for (const auto& [name, column] : kColumns)
+    if (name == language) return column;
+  return nullptr;
 }
 
 std::vector<std::string> LocalizationManager::LanguageNames() const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/core/singleton.h"
+#include "game/data/tables/progression_rows.h"
 
 namespace engine {
 class Settings;
@@ -54,6 +55,8 @@ class LocalizationManager : public BSingleton<LocalizationManager> {
   // The column name of a system locale ("zh-TW" gives "TraditionalChinese"); the
   // locale itself when no column matches.
   static std::string LanguageNameOfLocale(std::string_view locale);
+  // The TableLanguage column of a pack's name; null when there is none.
+  static std::string TableLanguage::*ColumnOf(std::string_view language);
   // Fills {name} and {name=default} placeholders; "\{" is a literal brace, "{}" stays.
   static std::string ParseTemplate(std::string_view text, const std::map<std::string, std::string>& vars);
 

@@ -182,6 +182,8 @@ TEST_F(SaveStoreTest, SeedIsCopiedOnFirstRunOnly) {
     SqlCipherService seed({{}, folder / "shipped"}, "DrumlinClient.db", TORVANE_TEST_DB_PASSWORD);
     seed.SaveData("TaskData", "ServerTaskdata", R"({"TaskLastRefreshTimeStamp":77})");
   }
+  // What an interrupted copy left behind is never opened.
+  WriteFile(DatabasePath().string() + ".partial", "half a database");
   EXPECT_EQ(ServerDataManager::I().TaskData().TaskLastRefreshTimeStamp, 77);
   EXPECT_FALSE(std::filesystem::exists(DatabasePath().string() + ".partial"));
   ServerDataManager::I().TaskData().TaskLastRefreshTimeStamp = 78;
