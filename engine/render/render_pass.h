@@ -51,9 +51,10 @@ class PassContext {
   // much each pixel glows (for the bloom).
   TextureHandle CameraColor() const;
 
-  // A target of the camera's size times `scale` (whole pixels, at least 1), cleared
-  // to nothing only when asked; with `depth` it has a depth buffer of its own. It
-  // lives until the camera is done, and `name` makes it a global texture meanwhile.
+  // A target of the camera's size times `scale` (whole pixels, at least 1; 0 or
+  // less counts as 1), holding whatever it last held until cleared; with `depth` it
+  // has a depth buffer of its own, else DrawRenderers into it tests no depth. It lives
+  // until the camera is done, and a `name` makes it a global texture meanwhile.
   TextureHandle GetTemporary(std::string_view name, float scale = 1, TargetFilter filter = TargetFilter::Linear,
                              bool depth = false);
   // Where DrawRenderers and Clear go next; the camera's colour target to start with.
