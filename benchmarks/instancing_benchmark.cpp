@@ -90,7 +90,7 @@ uint64_t HashPixels(const std::vector<uint8_t>& pixels) {
   return h;
 }
 
-void BM_InstancedTintedCopies(benchmark::State& state) {
+void RunFrames(benchmark::State& state, bool post) {
   Scene scene;
   std::string error;
   if (!MakeScene(scene, error)) {
@@ -98,6 +98,20 @@ void BM_InstancedTintedCopies(benchmark::State& state) {
     return;
   }
   scene.renderer->SetQuality(RenderQuality(state.range(0)));
+  if (post) {
+    // Every effect a camera can have, with a neutral colour lookup.
+    constexpr int kSlices = 16;
+    std::vector<uint8_t> lookup;
+    for (int g = 0; g < kSlices; ++g)
+      for (int b = 0; b < kSlices; ++b)
+        for (int r = 0; r < kSlices; ++r)
+          for (int v : {r, g, b, kSlices - 1}) lookup.push_back(uint8_t(v * 255 / (kSlices - 1)));
+    Camera& c = scene.camera;
+    c.bloom.enabled = true;
+    c.colorLookup = {true, scene.renderer->CreateTexture({kSlices * kSlices, kSlices}, lookup), 1};
+    c.vignette = {true, Color::Black(), {0.5f, 0.5f}, 0.3f, 0.4f};
+    c.chromaticAberration = {true, 0.3f};
+  }
   IVec2 size = scene.platform->DrawableSize();
   for (auto _ : state) {
     scene.renderer->BeginFrame(size);
@@ -115,7 +129,17 @@ void BM_InstancedTintedCopies(benchmark::State& state) {
   std::string label = fmt::format("hash {:016x}", HashPixels(scene.renderer->ReadPixels({0, 0, size.x, size.y})));
   state.SetLabel(label);
 }
+
+void BM_InstancedTintedCopies(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_InstancedTintedCopies)->ArgName("quality")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// The same with bloom, chromatic aberration, colour lookup and vignette on (Low drops them).
+void BM_InstancedTintedCopiesWithPostEffects(benchmark::State& state) { RunFrames(state, true); }
+BENCHMARK(BM_InstancedTintedCopiesWithPostEffects)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

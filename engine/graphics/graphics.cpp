@@ -7,6 +7,7 @@
 #include "engine/base/unique_list.h"
 #include "engine/render/model/model.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui/pictures.h"
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
 
@@ -57,6 +58,8 @@ Graphics::~Graphics() {
   if (!renderer_) return;
   for (auto& [key, mesh] : meshes_) renderer_->DestroyMesh(mesh);
   for (auto& [key, material] : materials_) renderer_->DestroyMaterial(material);
+  for (auto* map : {&pictureTargets_, &textures_})
+    for (auto& [key, texture] : *map) renderer_->DestroyTexture(texture);
   if (defaultMaterial_) renderer_->DestroyMaterial(defaultMaterial_);
 }
 
@@ -144,6 +147,50 @@ Environment Graphics::CurrentEnvironment() const {
   return env;
 }
 
+PostVolume* Graphics::CurrentVolume() const {
+  for (PostVolume* v : volumes_)
+    if (v->IsActiveAndEnabled()) return v;
+  return nullptr;
+}
+
+TextureHandle Graphics::PictureTarget(const std::string& name, IVec2 size) {
+  if (!renderer_ || name.empty()) return {};
+  size = glm::max(size, IVec2(1));
+  TextureHandle& handle = pictureTargets_[name];
+  if (renderer_->IsAlive(handle) && renderer_->TextureSize(handle) == size) return handle;
+  renderer_->DestroyTexture(handle);
+  handle = renderer_->CreateTarget(size);
+  return handle;
+}
+
+TextureHandle Graphics::FindPictureTarget(const std::string& name) const {
+  auto it = pictureTargets_.find(name);
+  return it == pictureTargets_.end() ? TextureHandle{} : it->second;
+}
+
+TextureHandle Graphics::Texture(const std::string& path) {
+  if (!renderer_ || path.empty()) return {};
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  TextureHandle handle;
+  if (auto bytes = assets_.ReadText(path)) {
+    try {
+      ui::RgbaPicture picture =
+          ui::DecodePng(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+      // The file's rows run from the top; textures' from the bottom.
+      std::vector<uint8_t> rows(picture.rgba.size());
+      const size_t stride = size_t(picture.width) * 4;
+      for (int y = 0; y < picture.height; ++y)
+        std::copy_n(picture.rgba.begin() + long(size_t(picture.height - 1 - y) * stride), stride,
+                    rows.begin() + long(size_t(y) * stride));
+      handle = renderer_->CreateTexture({picture.width, picture.height}, rows);
+    } catch (const std::exception& e) {
+      LogError("{}", e.what());
+    }
+  }
+  textures_.emplace(path, handle);
+  return handle;
+}
+
 void Graphics::Draw() {
   if (!renderer_ || !drawing_) {
     cameraFinished.Raise();
@@ -176,8 +223,17 @@ void Graphics::DrawNow() {
     if (c->IsActiveAndEnabled()) order.push_back(c);
   std::stable_sort(order.begin(), order.end(), [](CameraView* a, CameraView* b) { return a->depth < b->depth; });
   const Environment env = CurrentEnvironment();
-  for (CameraView* c : order) renderer_->Render(c->ToCamera(), env, items_);
-  cameraFinished.Raise();
+  // Baked animation plays on the scaled clock, so it stands still at time scale 0.
+  renderer_->SetShaderTime(static_cast<float>(world_.clock().time));
+  PostVolume* volume = CurrentVolume();
+  for (CameraView* c : order) {
+    Camera camera = c->ToCamera();
+    if (!c->targetPicture.empty()) camera.target = PictureTarget(c->targetPicture, IVec2(c->targetSize));
+    if (volume && camera.postProcessing) volume->ApplyTo(camera, *this);
+    renderer_->Render(camera, env, items_);
+    cameraFinished.Raise();
+  }
+  if (order.empty()) cameraFinished.Raise();
   overlay.Raise();
 }
 
@@ -321,6 +377,10 @@ void CameraView::Describe(Fields<CameraView>& f) {
   f.Add("clearDepthOnly", &CameraView::clearDepthOnly);
   f.Add("cullingLayers", &CameraView::cullingLayers);
   f.Add("depth", &CameraView::depth);
+  f.Add("overlay", &CameraView::overlay);
+  f.Add("postProcessing", &CameraView::postProcessing);
+  f.Add("targetPicture", &CameraView::targetPicture);
+  f.Add("targetSize", &CameraView::targetSize);
 }
 
 Camera CameraView::ToCamera() const {
@@ -334,6 +394,8 @@ Camera CameraView::ToCamera() const {
   c.orthographicSize = orthographicSize;
   c.clearColor = clearColor;
   c.clear = clearDepthOnly ? ClearMode::DepthOnly : ClearMode::Color;
+  c.overlay = overlay;
+  c.postProcessing = postProcessing;
   if (!cullingLayers.empty()) {
     c.cullingMask = 0;
     for (const std::string& name : cullingLayers) {
@@ -378,6 +440,56 @@ void Sunlight::OnEnable() {
 }
 void Sunlight::OnDisable() {
   if (Graphics* g = ServiceOf<Graphics>(*this)) RemoveFrom(g->lights_, this);
+}
+
+// ---- post volume -------------------------------------------------------------
+
+void BloomOverride::Describe(Fields<BloomOverride>& f) {
+  f.Add("active", &BloomOverride::active);
+  f.Add("intensity", &BloomOverride::intensity);
+  f.Add("radius", &BloomOverride::radius);
+}
+void ColorLookupOverride::Describe(Fields<ColorLookupOverride>& f) {
+  f.Add("active", &ColorLookupOverride::active);
+  f.Add("texture", &ColorLookupOverride::texture);
+  f.Add("contribution", &ColorLookupOverride::contribution);
+}
+void VignetteOverride::Describe(Fields<VignetteOverride>& f) {
+  f.Add("active", &VignetteOverride::active);
+  f.Add("color", &VignetteOverride::color);
+  f.Add("center", &VignetteOverride::center);
+  f.Add("intensity", &VignetteOverride::intensity);
+  f.Add("smoothness", &VignetteOverride::smoothness);
+}
+void ChromaticAberrationOverride::Describe(Fields<ChromaticAberrationOverride>& f) {
+  f.Add("active", &ChromaticAberrationOverride::active);
+  f.Add("intensity", &ChromaticAberrationOverride::intensity);
+}
+
+ENGINE_REGISTER_COMPONENT(PostVolume, "PostVolume");
+
+void PostVolume::Describe(Fields<PostVolume>& f) {
+  f.Base<Component>();
+  f.Add("bloom", &PostVolume::bloom);
+  f.Add("colorLookup", &PostVolume::colorLookup);
+  f.Add("vignette", &PostVolume::vignette);
+  f.Add("chromaticAberration", &PostVolume::chromaticAberration);
+}
+
+void PostVolume::ApplyTo(Camera& camera, Graphics& graphics) const {
+  if (bloom) camera.bloom = {bloom->active, bloom->intensity, bloom->radius};
+  if (colorLookup)
+    camera.colorLookup = {colorLookup->active, graphics.Texture(colorLookup->texture), colorLookup->contribution};
+  if (vignette)
+    camera.vignette = {vignette->active, vignette->color, vignette->center, vignette->intensity, vignette->smoothness};
+  if (chromaticAberration) camera.chromaticAberration = {chromaticAberration->active, chromaticAberration->intensity};
+}
+
+void PostVolume::OnEnable() {
+  if (Graphics* g = ServiceOf<Graphics>(*this)) AddOnce(g->volumes_, this);
+}
+void PostVolume::OnDisable() {
+  if (Graphics* g = ServiceOf<Graphics>(*this)) RemoveFrom(g->volumes_, this);
 }
 
 ENGINE_REGISTER_COMPONENT(Atmosphere, "Atmosphere");

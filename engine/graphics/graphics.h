@@ -16,10 +16,21 @@
 //   object Air
 //     component Atmosphere
 //       fog Linear
+//   object Look                        # the scene's post effects: what a volume
+//     component PostVolume             # leaves out, no camera gets
+//       bloom
+//         intensity 1.2
+//       vignette
+//         intensity 0.3
+//   object Garage
+//     component CameraView
+//       targetPicture garage_view      # draws into a picture for the UI, not the window
+//       targetSize 512 512
 //
 // Without a renderer (tools, tests) every component works and nothing is drawn.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +57,7 @@ class MeshRenderer;
 class CameraView;
 class Sunlight;
 class Atmosphere;
+class PostVolume;
 
 class Graphics {
  public:
@@ -75,8 +87,21 @@ class Graphics {
   CameraView* MainCamera() const;
   // The look of the scene: the first live Atmosphere and Sunlight, or defaults.
   Environment CurrentEnvironment() const;
+  // The first live PostVolume, whose effects every camera with post-processing on
+  // goes through; null when there is none.
+  PostVolume* CurrentVolume() const;
 
-  // Raised after the cameras of a frame have drawn, or at once when drawing is off.
+  // The target a CameraView names in `targetPicture`, made at `size` on first ask
+  // (a later size remakes it). The UI shows it through UiRenderer::AddTexturePicture
+  // with Renderer::NativeTexture. Empty without a renderer.
+  TextureHandle PictureTarget(const std::string& name, IVec2 size);
+  TextureHandle FindPictureTarget(const std::string& name) const;
+  // A PNG picture as a texture, shared by name (colour lookups); empty when it cannot
+  // be read, with the reason logged.
+  TextureHandle Texture(const std::string& path);
+
+  // Raised after each camera has drawn, so two cameras raise it twice a frame; once a
+  // frame when drawing is off or no camera is on, so a first start still measures.
   Event<> cameraFinished;
 
   size_t RendererCount() const { return meshRenderers_.size(); }
@@ -94,6 +119,7 @@ class Graphics {
   friend class CameraView;
   friend class Sunlight;
   friend class Atmosphere;
+  friend class PostVolume;
   void Draw();
 
   World& world_;
@@ -105,6 +131,9 @@ class Graphics {
   std::vector<CameraView*> cameras_;
   std::vector<Sunlight*> lights_;
   std::vector<Atmosphere*> atmospheres_;
+  std::vector<PostVolume*> volumes_;
+  std::map<std::string, TextureHandle, std::less<>> pictureTargets_;
+  std::map<std::string, TextureHandle, std::less<>> textures_;
   std::map<std::pair<std::string, int>, MeshHandle> meshes_;
   std::map<std::string, MaterialHandle, std::less<>> materials_;
   MaterialHandle defaultMaterial_;
@@ -180,6 +209,14 @@ class CameraView : public Component {
   bool clearDepthOnly = false;
   std::vector<std::string> cullingLayers;  // empty: every layer
   float depth = 0;                         // higher draws later
+  // Draws over the camera before it, clearing only depth (see Camera::overlay).
+  bool overlay = false;
+  // Off: no post effects for this camera (the scene's volume is left alone).
+  bool postProcessing = true;
+  // A name: the camera draws into that picture target, of `targetSize` pixels,
+  // instead of the window.
+  std::string targetPicture;
+  Vec2 targetSize{512, 512};
 
   // The camera as the renderer takes it, at the transform's present pose.
   Camera ToCamera() const;
@@ -198,6 +235,48 @@ class Sunlight : public Component {
   bool shadows = true;
   float shadowStrength = 0.75f;
   float shadowDistance = 40;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// The scene's post effects, as overrides: one left out of the file (or reset here) is
+// not applied, and one whose `active` is off is applied as off.
+struct BloomOverride {
+  static void Describe(Fields<BloomOverride>& f);
+  bool active = true;
+  float intensity = 1;
+  float radius = 1;
+};
+struct ColorLookupOverride {
+  static void Describe(Fields<ColorLookupOverride>& f);
+  bool active = true;
+  std::string texture;  // PNG: N slices of N x N side by side, green rising up the picture
+  float contribution = 1;
+};
+struct VignetteOverride {
+  static void Describe(Fields<VignetteOverride>& f);
+  bool active = true;
+  Color color = Color::Black();
+  Vec2 center{0.5f, 0.5f};
+  float intensity = 0.25f;
+  float smoothness = 0.4f;
+};
+struct ChromaticAberrationOverride {
+  static void Describe(Fields<ChromaticAberrationOverride>& f);
+  bool active = true;
+  float intensity = 0.2f;
+};
+
+class PostVolume : public Component {
+ public:
+  static void Describe(Fields<PostVolume>& f);
+  std::optional<BloomOverride> bloom;
+  std::optional<ColorLookupOverride> colorLookup;
+  std::optional<VignetteOverride> vignette;
+  std::optional<ChromaticAberrationOverride> chromaticAberration;
+
+  // Writes the overrides it has into a camera's effects.
+  void ApplyTo(Camera& camera, Graphics& graphics) const;
   void OnEnable() override;
   void OnDisable() override;
 };

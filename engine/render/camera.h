@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/base/math.h"
+#include "engine/render/handles.h"
 
 namespace engine {
 
@@ -23,6 +24,30 @@ struct Bloom {
   float radius = 1;     // spread of the blur: 1 reaches about 16 pixels of the window each way
 };
 
+// A colour grade: every colour looked up in a strip of N slices of N x N texels (a
+// picture N * N wide and N high; red across a slice, green up it, blue from slice to
+// slice), blended in by `contribution`.
+struct ColorLookup {
+  bool enabled = false;
+  TextureHandle lookup;
+  float contribution = 1;  // 0 the scene as drawn .. 1 fully graded
+};
+
+// Darkens the picture towards its edges.
+struct Vignette {
+  bool enabled = false;
+  Color color = Color::Black();
+  Vec2 center{0.5f, 0.5f};  // fractions of the picture
+  float intensity = 0;      // 0 none .. 1 strong
+  float smoothness = 0.2f;  // 0.01 a hard edge .. 1 a soft one
+};
+
+// Splits red and blue apart towards the edges, as a cheap lens would.
+struct ChromaticAberration {
+  bool enabled = false;
+  float intensity = 0;  // 0 none .. 1: the channels part by 2.5% of the picture at its corners
+};
+
 struct Camera {
   Vec3 position{0};
   Quat rotation{1, 0, 0, 0};
@@ -35,7 +60,20 @@ struct Camera {
   Color clearColor{0.19f, 0.30f, 0.47f, 1};
   ViewRect viewport;
   uint32_t cullingMask = 0xFFFFFFFFu;  // bit n draws layer n
+  // An overlay camera draws over the picture of the base camera before it (the last
+  // one drawn into the same target) with only the depth cleared, and its picture goes
+  // through the base camera's effects. With no base camera before it, it draws as one.
+  bool overlay = false;
+  // Empty: the window. Else a target made by Renderer::CreateTarget (for a UI picture).
+  TextureHandle target;
+
+  // Effects over the finished picture, in this order: bloom, chromatic aberration,
+  // colour lookup, vignette. `postProcessing` off, or the Low quality, drops them all.
+  bool postProcessing = true;
   Bloom bloom;
+  ChromaticAberration chromaticAberration;
+  ColorLookup colorLookup;
+  Vignette vignette;
 };
 
 struct Ray {

@@ -1,6 +1,6 @@
 #pragma once
 // Handles to what the renderer holds on the GPU. A handle is a slot and the slot's
-// generation: once its mesh or material is destroyed the handle goes stale, and the
+// generation: once its mesh, material or texture is destroyed the handle goes stale, and the
 // renderer ignores it (IsAlive says false) instead of drawing something else.
 #include <cstdint>
 
@@ -16,5 +16,7 @@ struct RenderHandle {
 
 using MeshHandle = RenderHandle<struct MeshTag>;
 using MaterialHandle = RenderHandle<struct MaterialTag>;
+// A texture: a picture made from pixels, or a target that cameras and passes draw into.
+using TextureHandle = RenderHandle<struct TextureTag>;
 
 }  // namespace engine

@@ -52,8 +52,16 @@ std::string ReadField(std::string_view key, const std::vector<std::string_view>&
       m.shader = ShaderKind::Unlit;
     else if (v == "dissolve")
       m.shader = ShaderKind::Dissolve;
+    else if (v == "baked")
+      m.shader = ShaderKind::Baked;
+    else if (v == "copy")
+      m.shader = ShaderKind::Copy;
+    else if (v == "blur-horizontal")
+      m.shader = ShaderKind::BlurHorizontal;
+    else if (v == "blur-vertical")
+      m.shader = ShaderKind::BlurVertical;
     else
-      return "expects lit, unlit or dissolve";
+      return "expects lit, unlit, dissolve, baked, copy, blur-horizontal or blur-vertical";
     return {};
   }
   if (key == "blend") {

@@ -4,7 +4,8 @@
 // values for one renderer.
 //
 // Material files are in the indented text format, every field optional:
-//   shader lit                # lit, unlit or dissolve
+//   shader lit                # lit, unlit, dissolve, baked, or a copy shader:
+//                             # copy, blur-horizontal, blur-vertical
 //   blend opaque              # opaque, transparent or additive
 //   queue 2000                # drawing order; transparent defaults to 3000
 //   color E8792B              # multiplies the mesh's vertex colours
@@ -19,10 +20,21 @@
 #include <string_view>
 
 #include "engine/base/math.h"
+#include "engine/render/handles.h"
 
 namespace engine {
 
-enum class ShaderKind { Lit, Unlit, Dissolve };
+// Baked plays baked animation frames: lit, with each vertex moved by its part's matrix
+// at the frame the shader clock has reached. Its block values (numbers):
+//   StartFrame, EndFrame   the range played, frames of the baked texture
+//   StartTime              the shader time the range began at
+//   Loop                   1 wraps from the end back to the start; else the last frame holds
+//   FrameRate              frames a second, the playback speed included
+// The copy shaders serve PassContext::Blit only; the blurs read the copy's values:
+//   Offset (vector: texels between taps, x and y), Center (vector: a point in the
+//   picture, fractions), Radius (number: inside it, measured in picture heights,
+//   nothing is blurred), AspectRatio (number: height over width).
+enum class ShaderKind { Lit, Unlit, Dissolve, Baked, Copy, BlurHorizontal, BlurVertical };
 enum class BlendMode { Opaque, Transparent, Additive };
 
 // Render queues: lower draws first. Transparent surfaces draw back to front.
@@ -41,6 +53,9 @@ struct Material {
   float dissolve = 0;
   bool castShadows = true;
   bool doubleSided = false;
+  TextureHandle bakedFrames;  // set from code, for the baked shader
+
+  bool IsCopy() const { return shader >= ShaderKind::Copy; }
 
   bool IsTransparent() const { return blend != BlendMode::Opaque; }
 };

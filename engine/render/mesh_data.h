@@ -17,8 +17,10 @@ namespace engine {
 struct MeshData {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
-  std::vector<Color> colors;      // one per vertex; white when a piece has none
-  std::vector<float> emission;    // one per vertex, 0..1: how much the colour glows (bloom picks it up)
+  std::vector<Color> colors;    // one per vertex; white when a piece has none
+  std::vector<float> emission;  // one per vertex, 0..1: how much the colour glows (bloom picks it up)
+  // One per vertex: the part it moves with under baked animation; empty: part 0.
+  std::vector<float> parts;
   std::vector<uint32_t> indices;  // triangles
   // Named points inside the model (weapon mounts, muzzles, wheels), in model space.
   struct Node {

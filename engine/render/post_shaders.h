@@ -1,6 +1,7 @@
 #pragma once
 // GLSL ES 3.00 sources of the passes after the scene: bloom's bright pass, its blur,
-// and the copy into the window. Each pass is one triangle that covers its target.
+// the post effects on the way to the camera's target, and the copies of render passes. Each pass is one triangle that
+// covers its target.
 //
 // The scene target's alpha holds how much each pixel glows (its emission, over
 // kGlowRange), so that an 8-bit target can still tell a lamp from a white wall.
@@ -55,18 +56,93 @@ void main() {
 }
 )";
 
-// The scene and its glow into the window.
-inline constexpr std::string_view kBloomCompositeFragment = R"(
+// The finished picture into the camera's target, through its effects. Variants by
+// defines, so that a camera pays only for what it has on:
+//   BLOOM, CHROMATIC, LOOKUP, VIGNETTE
+inline constexpr std::string_view kCompositeFragment = R"(
 precision mediump float;
 uniform sampler2D uScene;
 uniform sampler2D uBloom;
+uniform sampler2D uLookup;
 uniform vec2 uTargetSize;
+uniform vec4 uRect;  // the camera's rectangle: x, y, width, height in pixels
 uniform float uIntensity;
+uniform float uChromatic;
+uniform vec2 uLookupParams;  // slices, contribution
+uniform vec4 uVignetteColor;
+uniform vec4 uVignette;  // centre x, y, intensity, smoothness
 out vec4 outColor;
+
+#ifdef LOOKUP
+vec3 Lookup(vec3 c) {
+  float n = uLookupParams.x;
+  c = clamp(c, 0.0, 1.0);
+  float slice = c.b * (n - 1.0);
+  float lower = floor(slice);
+  float upper = min(lower + 1.0, n - 1.0);
+  vec2 inSlice = vec2(c.r * (n - 1.0) + 0.5, c.g * (n - 1.0) + 0.5);
+  vec2 size = vec2(n * n, n);
+  vec3 a = texture(uLookup, vec2(lower * n + inSlice.x, inSlice.y) / size).rgb;
+  vec3 b = texture(uLookup, vec2(upper * n + inSlice.x, inSlice.y) / size).rgb;
+  return mix(a, b, slice - lower);
+}
+#endif
 void main() {
   vec2 uv = gl_FragCoord.xy / uTargetSize;
-  vec3 color = texture(uScene, uv).rgb + texture(uBloom, uv).rgb * uIntensity;
+  vec2 local = (gl_FragCoord.xy - uRect.xy) / uRect.zw;  // 0..1 across the camera
+#ifdef CHROMATIC
+  vec2 fromCentre = local - 0.5;
+  vec2 shift = fromCentre * dot(fromCentre, fromCentre) * 0.1 * uChromatic * uRect.zw / uTargetSize;
+  // The glow is soft already: only the sharp picture parts.
+  vec3 color = vec3(texture(uScene, uv - shift).r, texture(uScene, uv).g, texture(uScene, uv + shift).b);
+#else
+  vec3 color = texture(uScene, uv).rgb;
+#endif
+#ifdef BLOOM
+  color += texture(uBloom, uv).rgb * uIntensity;
+#endif
+#ifdef LOOKUP
+  color = mix(color, Lookup(color), uLookupParams.y);
+#endif
+#ifdef VIGNETTE
+  vec2 d = abs(local - uVignette.xy) * uVignette.z * 3.0;
+  d.x *= uRect.z / uRect.w;
+  float lit = pow(clamp(1.0 - dot(d, d), 0.0, 1.0), max(uVignette.w, 0.01) * 5.0);
+  color *= mix(uVignetteColor.rgb, vec3(1.0), lit);
+#endif
   outColor = vec4(color, 1.0);
+}
+)";
+
+// Copies through a material (PassContext::Blit). One triangle over the destination;
+// the source is read at the same place. Defines: BLUR with BLUR_STEP the direction.
+inline constexpr std::string_view kCopyFragment = R"(
+precision mediump float;
+uniform sampler2D uSource;
+uniform vec4 uColor;
+uniform vec2 uSourceTexel;
+uniform vec2 uOffset;      // texels between taps
+uniform vec2 uCenter;
+uniform float uRadius;
+uniform float uAspect;     // height over width
+in vec2 vUv;
+out vec4 outColor;
+void main() {
+  vec4 c = texture(uSource, vUv);
+#ifdef BLUR
+  vec2 d = vUv - uCenter;
+  d.x /= max(uAspect, 0.0001);
+  if (length(d) >= uRadius) {
+    vec2 step = BLUR_STEP * uOffset * uSourceTexel;
+    vec4 sum = c * 0.2270270270;
+    sum += texture(uSource, vUv + step * 1.3846153846) * 0.3162162162;
+    sum += texture(uSource, vUv - step * 1.3846153846) * 0.3162162162;
+    sum += texture(uSource, vUv + step * 3.2307692308) * 0.0702702703;
+    sum += texture(uSource, vUv - step * 3.2307692308) * 0.0702702703;
+    c = sum;
+  }
+#endif
+  outColor = c * uColor;
 }
 )";
 

@@ -3,8 +3,9 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::string_view, size_t(BlockProperty::Count)> kNames = {"Color",    "Tint",         "Emission",
-                                                                               "RimColor", "RimIntensity", "Dissolve"};
+constexpr std::array<std::string_view, size_t(BlockProperty::Count)> kNames = {
+    "Color",      "Tint",     "Emission",  "RimColor", "RimIntensity", "Dissolve",
+    "StartFrame", "EndFrame", "StartTime", "Loop",     "FrameRate"};
 
 int KnownIndex(std::string_view name) {
   for (size_t i = 0; i < kNames.size(); ++i)

@@ -4,7 +4,8 @@
 // over or reading it back copies it. Unset values read 0.
 //
 // The renderer knows these names (the same as the material file's fields):
-//   Color, Tint, Emission (colours); RimColor (colour), RimIntensity, Dissolve (numbers).
+//   Color, Tint, Emission (colours); RimColor (colour), RimIntensity, Dissolve (numbers);
+//   StartFrame, EndFrame, StartTime, Loop, FrameRate (numbers, the baked shader's).
 // Other names are kept and read back, and reach no shader yet.
 #include <array>
 #include <cstdint>
@@ -17,7 +18,20 @@
 
 namespace engine {
 
-enum class BlockProperty : uint8_t { Color, Tint, Emission, RimColor, RimIntensity, Dissolve, Count };
+enum class BlockProperty : uint8_t {
+  Color,
+  Tint,
+  Emission,
+  RimColor,
+  RimIntensity,
+  Dissolve,
+  StartFrame,
+  EndFrame,
+  StartTime,
+  Loop,
+  FrameRate,
+  Count
+};
 
 class PropertyBlock {
  public:

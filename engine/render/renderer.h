@@ -5,7 +5,8 @@
 //
 // A frame:
 //   renderer.BeginFrame(platform.DrawableSize());
-//   renderer.Render(camera, environment, items);   // once per camera
+//   renderer.SetShaderTime(clock.time);            // the scaled clock, for baked animation
+//   renderer.Render(camera, environment, items);   // once per camera, overlays after their base
 //   ... the UI draws here: the scene is in the window's frame buffer ...
 //   renderer.EndFrame();
 //   platform.SwapBuffers();
@@ -26,6 +27,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/property_block.h"
+#include "engine/render/render_pass.h"
 
 namespace engine {
 
@@ -48,6 +50,8 @@ struct RenderStats {
   int64_t triangles = 0;    // drawn in camera passes, instances multiplied
   int instances = 0;        // items drawn in camera passes
   int culled = 0;           // items left out by a camera's frustum or mask
+  int passes = 0;           // render passes run
+  int postEffects = 0;      // cameras drawn through at least one post effect
 };
 
 class Renderer {
@@ -74,16 +78,56 @@ class Renderer {
   void DestroyMaterial(MaterialHandle handle);
   bool IsAlive(MaterialHandle handle) const;
 
+  // Textures. Pixels are RGBA bytes, rows from the bottom. A target is what a camera
+  // (Camera::target) or a pass draws into; it has a depth buffer and starts black.
+  TextureHandle CreateTexture(IVec2 size, std::span<const uint8_t> rgba, TargetFilter filter = TargetFilter::Linear);
+  TextureHandle CreateTarget(IVec2 size);
+  // Baked animation frames (material shader `baked`): one row per frame, three texels
+  // per part holding the first three rows of its part-to-model matrix, as
+  // BakedAnimation::Texels lays them out. Empty when the sizes disagree.
+  TextureHandle CreateBakedFrames(std::span<const float> texels, int partCount, int frameCount);
+  void DestroyTexture(TextureHandle texture);
+  bool IsAlive(TextureHandle texture) const;
+  IVec2 TextureSize(TextureHandle texture) const;  // 0 x 0 for a stale handle
+  // The GL name of the texture, for the UI renderer to draw a camera's target as a
+  // picture; 0 for a stale handle. Its rows run from the bottom.
+  unsigned NativeTexture(TextureHandle texture) const;
+
+  // Passes run in every camera from the next Render on (see render_pass.h).
+  void AddPass(std::shared_ptr<RenderPass> pass);
+  void RemovePass(const RenderPass* pass);
+
+  // The layers a camera's own opaque and transparent queues draw (all, to start
+  // with); a pass may draw the others, such as particles into a smaller target.
+  void SetSceneLayers(uint32_t layerMask);
+  uint32_t SceneLayers() const;
+
+  // Global shader values, shared by every material. Unset values read 0 or empty.
+  // The lit shaders read the cloud shadows from these:
+  //   EnableCloudShadow (1 on), CloudTexture (its red is the cloud, tiled), CloudTiling
+  //   (per metre), CloudSpeed (texture widths a second on the shader clock),
+  //   CloudStrength (0..1), GroundHeight (metres: the shade fades out 4 m above it),
+  //   ShadowColor (the light's colour under a cloud, and how much of it: alpha).
+  void SetGlobalVector(std::string_view name, Vec4 value);
+  void SetGlobalFloat(std::string_view name, float value) { SetGlobalVector(name, Vec4(value, 0, 0, 0)); }
+  void SetGlobalTexture(std::string_view name, TextureHandle texture);
+  Vec4 GlobalVector(std::string_view name) const;
+  TextureHandle GlobalTexture(std::string_view name) const;
+  // The clock the shaders see, in seconds: the game's scaled time, so that baked
+  // animation stands still at time scale 0. Also the global "Time".
+  void SetShaderTime(float seconds);
+  float ShaderTime() const;
+
   void SetQuality(RenderQuality quality);
   RenderQuality Quality() const;
 
   // Starts a frame for a window of `drawableSize` pixels and clears the statistics.
   void BeginFrame(IVec2 drawableSize);
   // Draws the items (and this frame's immediate draws) as the camera sees them, into
-  // the scene target, then brings that into the camera's rectangle of the window's
-  // frame buffer, through the camera's bloom when it has one. Leaves the window's frame
-  // buffer bound with the viewport covering it, blending, depth and culling off, for
-  // the UI to draw on.
+  // the scene target, with the render passes, then brings that into the camera's
+  // rectangle of its target (the window's frame buffer, or a texture) through the
+  // camera's post effects. Leaves the window's frame buffer bound with the viewport
+  // covering it, blending, depth and culling off, for the UI to draw on.
   void Render(const Camera& camera, const Environment& environment, std::span<const DrawItem> items);
   // Drops the immediate draws.
   void EndFrame();
@@ -98,6 +142,8 @@ class Renderer {
   // The window's frame buffer as RGBA bytes, rows from the bottom: for tests and
   // pictures. Empty when the rectangle leaves the frame buffer.
   std::vector<uint8_t> ReadPixels(glm::ivec4 rect) const;
+  // The same from a texture made here.
+  std::vector<uint8_t> ReadPixels(TextureHandle texture, glm::ivec4 rect) const;
 
   struct State;
 

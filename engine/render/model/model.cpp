@@ -75,6 +75,21 @@ MeshData Model::Flatten(const ModelPose* pose) const {
   return out;
 }
 
+MeshData Model::PartSpaceMesh() const {
+  MeshData out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const MeshData& mesh = parts[i].mesh;
+    const auto base = static_cast<uint32_t>(out.positions.size());
+    out.positions.insert(out.positions.end(), mesh.positions.begin(), mesh.positions.end());
+    out.normals.insert(out.normals.end(), mesh.normals.begin(), mesh.normals.end());
+    out.colors.insert(out.colors.end(), mesh.colors.begin(), mesh.colors.end());
+    out.emission.insert(out.emission.end(), mesh.emission.begin(), mesh.emission.end());
+    out.parts.insert(out.parts.end(), mesh.positions.size(), static_cast<float>(i));
+    for (uint32_t index : mesh.indices) out.indices.push_back(base + index);
+  }
+  return out;
+}
+
 std::optional<MeshData::Node> Model::FindNode(std::string_view name, const ModelPose* pose) const {
   struct Hit {
     size_t part;

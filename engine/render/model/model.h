@@ -64,6 +64,10 @@ struct Model {
   std::vector<Mat4> PartMatrices(const ModelPose* pose = nullptr) const;
   // Every part in model space, nodes included (named by their full path).
   MeshData Flatten(const ModelPose* pose = nullptr) const;
+  // Every part in its own space, each vertex tagged with its part's index, for the
+  // baked shader: the baked frames (one part-to-model matrix per part, in this order)
+  // put the parts in place.
+  MeshData PartSpaceMesh() const;
   // A node in model space, found by full path ("hips/torso/shoulder_r/mount_r1")
   // or by a tail that only one node has ("mount_r1").
   std::optional<MeshData::Node> FindNode(std::string_view name, const ModelPose* pose = nullptr) const;

@@ -18,7 +18,25 @@ constexpr int kWhiteBlock = 4;
 Atlas::Atlas(int pageSize) : pageSize_(pageSize) {}
 
 Atlas::~Atlas() {
-  for (Page& page : pages_) glDeleteTextures(1, &page.texture);
+  for (Page& page : pages_)
+    if (!page.external) glDeleteTextures(1, &page.texture);
+}
+
+uint16_t Atlas::AddExternal(unsigned texture, IVec2 size) {
+  Page page;
+  page.dedicated = true;
+  page.external = true;
+  pages_.push_back(page);
+  auto index = static_cast<uint16_t>(pages_.size() - 1);
+  SetExternal(index, texture, size);
+  return index;
+}
+
+void Atlas::SetExternal(uint16_t page, unsigned texture, IVec2 size) {
+  Page& p = pages_[page];
+  p.texture = texture;
+  p.width = std::max(size.x, 1);
+  p.height = std::max(size.y, 1);
 }
 
 uint16_t Atlas::NewPage(int width, int height, bool dedicated) {

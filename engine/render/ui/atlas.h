@@ -24,6 +24,12 @@ class Atlas {
   // Copies a premultiplied RGBA picture (rows from the top) into a page. A
   // picture too big for a page gets a page of its own size.
   AtlasRegion Add(int width, int height, const uint8_t* rgba);
+  // A page that shows a texture made elsewhere (a camera's target), which the atlas
+  // draws from and never deletes. Pointing an existing one at another texture reuses it.
+  uint16_t AddExternal(unsigned texture, IVec2 size);
+  void SetExternal(uint16_t page, unsigned texture, IVec2 size);
+  // A page of one picture, with no white block for solid fills.
+  bool IsDedicated(uint16_t page) const { return pages_[page].dedicated; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
   unsigned Texture(uint16_t page) const { return pages_[page].texture; }
   IVec2 PageSize(uint16_t page) const { return {pages_[page].width, pages_[page].height}; }
@@ -38,6 +44,7 @@ class Atlas {
     unsigned texture = 0;
     int width = 0, height = 0;
     bool dedicated = false;
+    bool external = false;
     std::vector<SkylineNode> skyline;
   };
   uint16_t NewPage(int width, int height, bool dedicated);

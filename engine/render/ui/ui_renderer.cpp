@@ -180,6 +180,7 @@ struct UiRenderer::State {
   struct Image {
     std::string name;
     bool vector = false;
+    bool texture = false;  // a page of its own, drawn from the 3D renderer's texture
     std::string svg;
     Vec2 size{0};
     AtlasRegion region;  // PNG: packed once
@@ -210,7 +211,7 @@ struct UiRenderer::State {
   explicit State(const Options& options)
       : fonts(options.latinFamily, options.fallbackFamily), atlas(std::max(64, options.atlasPageSize)) {
     atlas.Add(0, 0, nullptr);  // the first page, so solid fills always have one
-    images.push_back({"solid", false, {}, Vec2(1), {}});
+    images.push_back({"solid", false, false, {}, Vec2(1), {}});
     transforms.push_back(fit.DesignToPixel());
     alphas.push_back(1);
   }
@@ -255,6 +256,7 @@ struct UiRenderer::State {
 
   UvRect Solid() const {
     uint16_t page = batcher.LastPage();
+    if (atlas.IsDedicated(page)) page = 0;  // a page of one picture has no white block
     Vec2 uv = atlas.WhiteUv(page);
     return {page, uv, uv};
   }
@@ -268,6 +270,7 @@ struct UiRenderer::State {
   UvRect Raster(ImageId id, Vec2 pixels) {
     const Image& image = ImageAt(id);
     if (id.IsSolid()) return Solid();
+    if (image.texture) return {image.region.page, {0, 1}, {1, 0}};  // its rows run from the bottom
     if (!image.vector) return UvOf(image.region);
     int width = RasterBucket(pixels.x), height = RasterBucket(pixels.y);
     uint64_t key = (uint64_t{id.value} << 32) | (uint64_t(width) << 16) | uint64_t(height);
@@ -292,14 +295,14 @@ struct UiRenderer::State {
     std::string text(bytes.begin(), bytes.end());
     if (LooksLikeSvg(name, text)) return FromSvg(name, std::move(text));
     RgbaPicture picture = DecodePng(name, bytes);
-    Image image{name, false, {}, Vec2(picture.width, picture.height), {}};
+    Image image{name, false, false, {}, Vec2(picture.width, picture.height), {}};
     image.region = atlas.Add(picture.width, picture.height, picture.rgba.data());
     return Register(std::move(image));
   }
 
   ImageId FromSvg(const std::string& name, std::string svg) {
     RgbaPicture natural = RasteriseSvg(name, svg, 0, 0);  // checks it and gives its own size
-    return Register({name, true, std::move(svg), Vec2(natural.width, natural.height), {}});
+    return Register({name, true, false, std::move(svg), Vec2(natural.width, natural.height), {}});
   }
 
   void NineSlice(ImageId id, const Rect& rect, const Insets& border, float borderScale, Color top, Color bottom) {
@@ -608,6 +611,20 @@ ImageId UiRenderer::AddSvg(const std::string& name, std::string svgText) {
   if (found != state_->imagesByName.end()) return {found->second};
   return state_->FromSvg(name, std::move(svgText));
 }
+ImageId UiRenderer::AddTexturePicture(const std::string& name, unsigned texture, IVec2 size) {
+  State& s = *state_;
+  if (auto found = s.imagesByName.find(name); found != s.imagesByName.end()) {
+    State::Image& image = s.images[found->second];
+    if (!image.texture) throw std::runtime_error(fmt::format("{}: already a picture of another kind", name));
+    s.atlas.SetExternal(image.region.page, texture, size);
+    image.size = Vec2(size);
+    return {found->second};
+  }
+  State::Image image{name, false, true, {}, Vec2(size), {}};
+  image.region = {s.atlas.AddExternal(texture, size), 0, 0, size.x, size.y};
+  return s.Register(std::move(image));
+}
+
 Vec2 UiRenderer::ImageSize(ImageId image) const { return state_->ImageAt(image).size; }
 
 void UiRenderer::DrawRect(const Rect& rect, Color color) { state_->Picture(ImageId{}, rect, color, color); }

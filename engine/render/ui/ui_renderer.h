@@ -231,6 +231,10 @@ class UiRenderer {
   // An SVG document or PNG bytes; `name` is what errors mention.
   ImageId LoadImageFromMemory(const std::string& name, std::span<const uint8_t> bytes);
   ImageId AddSvg(const std::string& name, std::string svgText);
+  // A picture drawn from a texture the 3D renderer owns, such as a camera's target
+  // (Renderer::NativeTexture), rows from the bottom, opaque. The texture must live as
+  // long as the picture is drawn; the same name again points the picture at `texture`.
+  ImageId AddTexturePicture(const std::string& name, unsigned texture, IVec2 size);
   // SVG: its own width and height; PNG: pixels.
   Vec2 ImageSize(ImageId image) const;
 

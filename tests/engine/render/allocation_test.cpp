@@ -23,6 +23,26 @@ TEST_F(RenderTest, AWarmFrameAllocatesNothing) {
     items.back().properties = &blocks[size_t(i)];
   }
   DrawItem marker = Item(box, {0, 3, 0});
+  // A pass with a named temporary and a copy in place, and every post effect.
+  class CopyPass : public RenderPass {
+   public:
+    void Execute(PassContext& c) override {
+      TextureHandle small = c.GetTemporary("AFairlyLongTemporaryName", 0.5f);
+      c.SetTarget(small);
+      c.Clear(Color::Black());
+      c.DrawRenderers({});
+      c.Blit(c.CameraColor(), c.CameraColor());
+    }
+  };
+  renderer->AddPass(std::make_shared<CopyPass>());
+  std::vector<uint8_t> neutral;
+  for (int g = 0; g < 4; ++g)
+    for (int b = 0; b < 4; ++b)
+      for (int r = 0; r < 4; ++r)
+        for (int v : {r, g, b, 3}) neutral.push_back(uint8_t(v * 85));
+  camera.colorLookup = {true, renderer->CreateTexture({16, 4}, neutral), 1};
+  camera.vignette = {true, Color::Black(), {0.5f, 0.5f}, 0.3f, 0.4f};
+  camera.chromaticAberration = {true, 0.3f};
   auto frame = [&] {
     renderer->BeginFrame(platform->DrawableSize());
     renderer->DrawMeshNow(marker);
@@ -41,6 +61,8 @@ TEST_F(RenderTest, AWarmFrameAllocatesNothing) {
   EXPECT_EQ(fewest, 0);
   EXPECT_GT(renderer->Stats().instances, 150);
   EXPECT_GT(renderer->Stats().culled, 0);
+  EXPECT_EQ(renderer->Stats().passes, 1);
+  EXPECT_EQ(renderer->Stats().postEffects, 1);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(Material, ErrorsNameTheFileLineAndField) {
   };
   const Case cases[] = {
       {"color E8792B\nshine 3\n", "floor.material:2: shine: is not a material field"},
-      {"shader glossy\n", "floor.material:1: shader: expects lit, unlit or dissolve"},
+      {"shader glossy\n", "floor.material:1: shader: expects lit, unlit, dissolve, baked"},
       {"color #E8792B\n", "floor.material:1: color: expects a colour"},  // '#' made it a comment
       {"color 12345\n", "floor.material:1: color: expects a colour"},
       {"rim-intensity lots\n", "floor.material:1: rim-intensity: expects one number"},

@@ -30,6 +30,23 @@ float Lowest(const Model& m, const ModelPose* pose, std::string_view part) {
   return lowest;
 }
 
+TEST(ModelAssets, ThePartSpaceMeshPlacedByEachPartsMatrixIsTheFlattenedModel) {
+  const Model robot = LoadAsset("robot.model");
+  const ModelPose* car = robot.FindPose("car");
+  ASSERT_NE(car, nullptr);
+  const MeshData parts = robot.PartSpaceMesh();
+  ASSERT_EQ(parts.parts.size(), parts.positions.size());
+  EXPECT_EQ(parts.TriangleCount(), robot.TriangleCount());
+  // What the baked shader does with one frame of the car pose.
+  const std::vector<Mat4> matrices = robot.PartMatrices(car);
+  MeshData placed = parts;
+  for (size_t i = 0; i < placed.positions.size(); ++i)
+    placed.positions[i] = Vec3(matrices[size_t(parts.parts[i])] * Vec4(parts.positions[i], 1));
+  const Bounds expected = robot.Flatten(car).ComputeBounds(), got = placed.ComputeBounds();
+  EXPECT_NEAR(glm::distance(got.min, expected.min), 0, 1e-4f);
+  EXPECT_NEAR(glm::distance(got.max, expected.max), 0, 1e-4f);
+}
+
 TEST(ModelAssets, TheRobotStandsOnItsFeetAndFoldsOntoItsWheels) {
   const Model robot = LoadAsset("robot.model");
   for (const char* part :
