@@ -9,6 +9,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 #include "game/data/data_check.h"
+#include "game/services/hardware_level.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Checks every Torvane asset."};
@@ -27,8 +28,9 @@ int main(int argc, char** argv) {
   app.AddService<engine::TemplateLibrary>(app);
   engine::AssetChecks checks;
   checks.AddEngineKinds();
-  checks.Add(".json", Table::CheckDataFile);  // the configuration tables
-  checks.Add(".xml", Table::CheckDataFile);   // the language packs
+  checks.Add(".json", Table::CheckDataFile);               // the configuration tables
+  checks.Add(".xml", Table::CheckDataFile);                // the language packs
+  checks.Add(".asset", HardwareLevelSettings::CheckFile);  // the device tiers
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());

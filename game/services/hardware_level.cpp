@@ -65,22 +65,46 @@ void HardwareLevelSettings::Describe(engine::Fields<HardwareLevelSettings>& f) {
 
 void HardwareInfos::Describe(engine::Fields<HardwareInfos>& f) { f.Add("Standards", &HardwareInfos::Standards); }
 
-bool HardwareLevelSettings::Load(engine::Application& app, const std::string& path, HardwareLevelSettings& out) {
-  const std::string file = path + kSettingsExtension;
+namespace {
+
+bool ReadSettingsFile(engine::Application& app, const std::string& file, HardwareLevelSettings& out,
+                      std::vector<engine::FieldError>& errors) {
   auto tree = app.assets().ReadTree(file, true);
-  if (!tree) return false;
-  std::vector<engine::FieldError> errors;
+  if (!tree) {
+    errors.push_back({file, 0, "missing or malformed"});
+    return false;
+  }
+  const engine::Value* root = tree->Find("HardwareLevelSettings");
+  if (!root) {
+    errors.push_back({file, tree->line, "expected a HardwareLevelSettings block"});
+    return false;
+  }
   engine::ReadContext ctx;
   ctx.file = file;
   ctx.errors = &errors;
-  const engine::Value* root = tree->Find("HardwareLevelSettings");
+  return engine::ReadRecord(*root, out, ctx) && errors.empty();
+}
+
+}  // namespace
+
+bool HardwareLevelSettings::Load(engine::Application& app, const std::string& path, HardwareLevelSettings& out) {
+  const std::string file = path + kSettingsExtension;
+  // A missing asset is no error: the tier is then 0 at 30 frames a second.
+  if (!app.assets().Exists(file)) return false;
+  std::vector<engine::FieldError> errors;
   HardwareLevelSettings read;
-  const bool ok = root && engine::ReadRecord(*root, read, ctx);
+  const bool ok = ReadSettingsFile(app, file, read, errors);
   for (const engine::FieldError& e : errors) engine::LogError("{}", e.ToString());
-  if (!root) engine::LogError("{}: expected a HardwareLevelSettings block", file);
   if (!ok) return false;
   out = std::move(read);
   return true;
+}
+
+std::vector<engine::FieldError> HardwareLevelSettings::CheckFile(engine::Application& app, const std::string& file) {
+  std::vector<engine::FieldError> errors;
+  HardwareLevelSettings read;
+  ReadSettingsFile(app, file, read, errors);
+  return errors;
 }
 
 // ---- The benchmark

@@ -46,6 +46,8 @@ struct HardwareLevelSettings {
   static void Describe(engine::Fields<HardwareLevelSettings>& f);
   // Reads "PATH.asset"; false (and logged errors) when it is missing or broken.
   static bool Load(engine::Application& app, const std::string& path, HardwareLevelSettings& out);
+  // Every error of the file at `file` (with its extension), for the asset check.
+  static std::vector<engine::FieldError> CheckFile(engine::Application& app, const std::string& file);
 };
 
 // A list of device standards; the tier choice does not read it.
