@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/base/log.h"
 #include "engine/online/online_services.h"
 #include "engine/platform/settings.h"
+#include "game/core/blog.h"
 #include "game/services/device_info.h"
 
 namespace {
@@ -67,17 +67,17 @@ engine::Routine AnalyticsServices::CheckPrimaryDependencies() {
   co_await engine::NextFrame();
   const int status = Primary() ? kDependenciesAvailable : kDependenciesMissing;
   if (status != kDependenciesAvailable) {
-    engine::LogError("Could not resolve all analytics dependencies: {}", status);
+    BLog::LogError("Could not resolve all analytics dependencies: {}", status);
     co_return;
   }
-  engine::LogInfo("Primary analytics is ready");
+  BLog::Log("Primary analytics is ready");
   InitPrimary = true;
 }
 
 void AnalyticsServices::InitializeSecondaryAnalytics(const std::string& appId, const std::string& channelId) {
   engine::Analytics* secondary = Secondary();
   if (!secondary) {
-    engine::LogError("Secondary analytics has no service to start");
+    BLog::LogError("Secondary analytics has no service to start");
     return;
   }
   secondary->Start({appId, channelId, kCustomText});

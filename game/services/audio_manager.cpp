@@ -3,18 +3,15 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
-#include "engine/base/log.h"
 #include "engine/platform/settings.h"
-#include "engine/scene/templates.h"
 #include "engine/scene/transform.h"
+#include "game/core/blog.h"
+#include "game/core/mould_factory.h"
 #include "game/services/service_seams.h"
 
 namespace {
 
 constexpr const char* kRootName = "SoundDatas";
-// Sound templates sit under the object-template folder.
-constexpr const char* kMouldFolder = "Moulds/";
-constexpr const char* kMouldExtension = ".mould";
 
 SoundData* Alive(const engine::Ref<SoundData>& ref) { return ref ? ref.Get() : nullptr; }
 
@@ -86,7 +83,7 @@ void AudioManager::PlayMusic(const std::string& clipName, float fadeInTime) {
     if (data) AddClip(clipName, data, SoundType::Music);
   }
   if (!data) {
-    engine::LogError("没有此音效 ={}", clipName);
+    BLog::LogError("没有此音效 ={}", clipName);
     return;
   }
   PlayMusic(data);
@@ -136,7 +133,7 @@ void AudioManager::PlayMusic(SoundData* asource) {
 
 SoundData* AudioManager::GetSoundData(const std::string& SoundName, engine::Transform* owner) {
   if (SoundName.empty()) {
-    engine::LogError("GetSoundData name:{} is empty!", SoundName);
+    BLog::LogError("GetSoundData name:{0} is empty!", SoundName);
     return nullptr;
   }
   SoundData* data = nullptr;
@@ -188,7 +185,7 @@ bool AudioManager::PlaySoundClip(const std::string& clipName, engine::Vec3 pos, 
 
 SoundData* AudioManager::GetSoundClipData(const std::string& SoundName, engine::Transform* owner) {
   if (SoundName.empty()) {
-    engine::LogError("GetSoundData name:{} is empty!", SoundName);
+    BLog::LogError("GetSoundData name:{0} is empty!", SoundName);
     return nullptr;
   }
   SoundData* data = SoundClip(SoundName);
@@ -205,17 +202,14 @@ SoundData* AudioManager::GetSoundClipData(const std::string& SoundName, engine::
 SoundData* AudioManager::LoadSound(const std::string& soundName, engine::Transform* owner) {
   if (soundName.empty()) return nullptr;
   const engine::GameObject*& mould = abSounds[soundName];
-  if (!mould) {
-    const std::string path = std::string(kMouldFolder) + kSoundMouldFolder + soundName + kMouldExtension;
-    mould = app().Service<engine::TemplateLibrary>().Load(path, true);
-  }
+  if (!mould) mould = MouldFactory::createMould(std::string(kSoundMouldFolder) + soundName);
   SoundData* data = nullptr;
   if (mould) {
     engine::GameObject* made = world().Instantiate(*mould, owner ? &owner->gameObject() : nullptr);
     data = made ? made->GetComponent<SoundData>() : nullptr;
     if (made && !data) world().Destroy(made);
   }
-  if (!data) engine::LogError("加载音效资源没有找到,SoundName:{}", soundName);
+  if (!data) BLog::LogError("加载音效资源没有找到,SoundName:{}", soundName);
   return data;
 }
 
@@ -259,7 +253,7 @@ bool AudioManager::IsSoundInCD(const std::string& name) const { return m_SoundCD
 
 void AudioManager::AddSoundInCD(const std::string& clipName, float t) {
   if (IsSoundInCD(clipName)) {
-    engine::LogError("音效冷却出错,列表中已存在该音效 name:{}", clipName);
+    BLog::LogError("音效冷却出错,列表中已存在该音效 name:{}", clipName);
     return;
   }
   m_SoundCDTimeDic[clipName] = t;

@@ -3,11 +3,11 @@
 #include <chrono>
 
 #include "engine/assets/asset_cache.h"
-#include "engine/base/log.h"
 #include "engine/graphics/graphics.h"
 #include "engine/platform/settings.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/transform.h"
+#include "game/core/blog.h"
 #include "game/services/device_info.h"
 #include "game/services/quality_settings.h"
 
@@ -94,7 +94,7 @@ bool HardwareLevelSettings::Load(engine::Application& app, const std::string& pa
   std::vector<engine::FieldError> errors;
   HardwareLevelSettings read;
   const bool ok = ReadSettingsFile(app, file, read, errors);
-  for (const engine::FieldError& e : errors) engine::LogError("{}", e.ToString());
+  for (const engine::FieldError& e : errors) BLog::LogError("{}", e.ToString());
   if (!ok) return false;
   out = std::move(read);
   return true;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/base/log.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game/core/blog.h"
 #include "game/services/audio_manager.h"
 #include "game/services/service_seams.h"
 
@@ -27,9 +27,11 @@ engine::Vec3 CameraTarget(engine::Application& app) {
   return audio ? audio->ListenerPosition() : engine::Vec3(0);
 }
 
-// The point `scale` of the way from `from` to `to`: a sound louder than full
-// volume is heard from nearer instead.
-engine::Vec3 GetScalePosition(engine::Vec3 from, engine::Vec3 to, float scale) { return from + (to - from) * scale; }
+// The point `scale` of the way from the listener to a sound: a sound louder than
+// full volume is heard from nearer instead, on its own side of the listener.
+engine::Vec3 NearerPosition(engine::Vec3 listener, engine::Vec3 sound, float scale) {
+  return listener + (sound - listener) * scale;
+}
 
 }  // namespace
 
@@ -59,7 +61,7 @@ void SoundData::OnCreate() {
       std::string error;
       const std::string path = (app().options().assets / clip).string();
       clip_ = audio->LoadSound(path, &error);
-      if (!clip_) engine::LogError("SoundData {}: {}", gameObject().name(), error);
+      if (!clip_) BLog::LogError("SoundData {}: {}", gameObject().name(), error);
       audio->SetClip(audio_, clip_);
     }
   }
@@ -103,7 +105,7 @@ void SoundData::Play(float SoundVolume, engine::Vec3 pos, bool is3DSound) {
   float v = volume * SoundVolume;
   if (is3DSound) {
     if (v > 1) {
-      pos = GetScalePosition(audio->ListenerPosition(), pos, 1 / v);
+      pos = NearerPosition(audio->ListenerPosition(), pos, 1 / v);
       v = 1;
     }
     audio->PlayAtPosition(clip_, pos, v);
