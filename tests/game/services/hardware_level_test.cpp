@@ -64,7 +64,7 @@ TEST_F(HardwareLevelTest, TheBenchmarkMeasuresElevenStepsThenReports) {
   EXPECT_EQ(Level().CurRenderInfo->_TotalDrawTimes, 4400);
   EXPECT_FLOAT_EQ(Level().CurInfo.RenderScore, 4400.0f / 220.0f);
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0], QualityLevel::Low);  // 20 draws a millisecond: a slow device
+  EXPECT_EQ(reported[0], QualityLevel::Low);  // 20 draws a millisecond and 2 GB: a slow device
 
   // A step that the watch never sees pass 16 ms ends after 1000 batches.
   FakeDevice(0);
@@ -75,7 +75,7 @@ TEST_F(HardwareLevelTest, TheBenchmarkMeasuresElevenStepsThenReports) {
 }
 
 TEST_F(HardwareLevelTest, TheFirstStartStoresAndAppliesTheMeasuredTier) {
-  FakeDevice(0.25);  // 400 draws a millisecond
+  FakeDevice(2.5);  // 40 draws a millisecond
   Level().CurInfo.SysMemory = 2048;
   int loginScenes = 0;
   QualitySettings& quality = QualitySettings::Of(*app);
