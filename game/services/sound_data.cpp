@@ -200,6 +200,13 @@ void SoundPlayer::OnDisable() { bPlayed = false; }
 
 void SoundPlayer::ResetPlayer() { bPlayed = false; }
 
+void SoundPlayer::OnEffectEnable(bool bEnable) {
+  if (bEnable)
+    ResetPlayer();
+  else
+    SoundStop();
+}
+
 void SoundPlayer::PlaySound() {
   engine::Random& random = app().random();
   if (Rate < 1 && !(random.Value01Exclusive() < Rate)) return;

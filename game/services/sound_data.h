@@ -21,6 +21,7 @@
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
+#include "game/core/game_pool.h"
 
 enum class SoundType { Music = 0, Sound = 1 };
 
@@ -75,7 +76,9 @@ class SoundData : public engine::Component {
   SoundType sound_ = SoundType::Music;
 };
 
-class SoundPlayer : public engine::Component {
+// The effect pool restarts it when it hands its effect out and stops it when it
+// takes the effect back.
+class SoundPlayer : public engine::Component, public PooledEffectPart {
  public:
   std::vector<std::string> SoundNames;
   float Rate = 0;
@@ -95,6 +98,7 @@ class SoundPlayer : public engine::Component {
   void PlaySound();
   void SoundStop();
   void ResetPlayer();
+  void OnEffectEnable(bool bEnable) override;
 
   void OnCreate() override;
   void OnFrame() override;

@@ -70,7 +70,7 @@ TEST_F(SoundPlayerTest, ALoopingSoloPlayerGivesItsSoundBackAndPlaysAgainWhenReus
   EXPECT_EQ(AudioManager::I().SoundPlayCount("MachineGun_Loop"), 1);
 
   // The effect goes back to its pool.
-  player->SoundStop();
+  GameEffectPool::EnableEffect(&player->gameObject(), false);
   player->gameObject().SetActive(false);
   EXPECT_EQ(AudioManager::I().SoundPlayCount("MachineGun_Loop"), 0);
   EXPECT_EQ(AudioManager::I().PoolSize("MachineGun_Loop"), 1u);
@@ -79,7 +79,7 @@ TEST_F(SoundPlayerTest, ALoopingSoloPlayerGivesItsSoundBackAndPlaysAgainWhenReus
   EXPECT_LT(Listen(0.3f), kHeard);
 
   // Reused: it takes its sound from the pool again and plays.
-  player->gameObject().SetActive(true);
+  GameEffectPool::EnableEffect(&player->gameObject(), true);
   EXPECT_GT(Listen(0.3f), kHeard);
   EXPECT_EQ(player->Sounds()[0].Get(), own);
   EXPECT_EQ(AudioManager::I().PoolSize("MachineGun_Loop"), 0u);
