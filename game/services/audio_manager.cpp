@@ -131,6 +131,11 @@ void AudioManager::PlayMusic(SoundData* asource) {
 
 // ---- Effects
 
+void AudioManager::PlaceUnder(SoundData* data, engine::Transform* owner) {
+  data->transform().SetLocalPosition(engine::Vec3(0));
+  if (owner && data->transform().parent() != owner) data->transform().SetParent(owner, false);
+}
+
 SoundData* AudioManager::GetSoundData(const std::string& SoundName, engine::Transform* owner) {
   if (SoundName.empty()) {
     BLog::LogError("GetSoundData name:{0} is empty!", SoundName);
@@ -146,9 +151,8 @@ SoundData* AudioManager::GetSoundData(const std::string& SoundName, engine::Tran
     if (data) AddClip(SoundName, data, SoundType::Sound);
   }
   if (!data) return nullptr;
-  data->transform().SetLocalPosition(engine::Vec3(0));
   data->SetMute(data->Sound() == SoundType::Music ? _musicMute : _soundMute);
-  if (owner && data->transform().parent() != owner) data->transform().SetParent(owner, false);
+  PlaceUnder(data, owner);
   return data;
 }
 
@@ -193,9 +197,7 @@ SoundData* AudioManager::GetSoundClipData(const std::string& SoundName, engine::
     data = LoadSound(SoundName, owner);
     if (data) AddClip(SoundName, data, SoundType::Sound);
   }
-  if (!data) return nullptr;
-  data->transform().SetLocalPosition(engine::Vec3(0));
-  if (owner && data->transform().parent() != owner) data->transform().SetParent(owner, false);
+  if (data) PlaceUnder(data, owner);
   return data;
 }
 

@@ -85,6 +85,8 @@ class AudioManager : public BMonoSingleton<AudioManager> {
     engine::Ref<SoundData> data;
   };
   engine::Tweens& TweenService();
+  // Puts a handed-out instance at its owner's origin, under the owner.
+  static void PlaceUnder(SoundData* data, engine::Transform* owner);
   void ReleaseCount(const std::string& name);
   void TickCooldowns();
   void ReleaseEndedPlays();
