@@ -11,6 +11,7 @@
 #include "engine/widgets/package.h"
 #include "game/core/asset_loading.h"
 #include "game/data/data_check.h"
+#include "game/services/hardware_level.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Checks every Torvane asset."};
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   });                                        // the configuration tables
   checks.Add(".xml", Table::CheckDataFile);  // the language packs
   checks.Add(".ui", engine::widgets::CheckUiPackage);
+  checks.Add(".asset", HardwareLevelSettings::CheckFile);  // the device tiers
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());
