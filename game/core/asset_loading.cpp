@@ -67,6 +67,22 @@ AssetPerfStruct ResourcesManager::GetAssetPerfStructByQuality(const TableAssetLo
 
 // ---- CurveData
 
+void StoredCurve::Key::Describe(engine::Fields<Key>& f) {
+  f.Add("time", &Key::time);
+  f.Add("value", &Key::value);
+  f.Add("inTangent", &Key::inTangent);
+  f.Add("outTangent", &Key::outTangent);
+}
+
+void StoredCurve::Describe(engine::Fields<StoredCurve>& f) { f.Add("keys", &StoredCurve::keys); }
+
+engine::Curve StoredCurve::ToCurve() const {
+  std::vector<engine::Keyframe> frames;
+  frames.reserve(keys.size());
+  for (const Key& key : keys) frames.push_back({key.time, key.value, key.inTangent, key.outTangent});
+  return engine::Curve(std::move(frames));
+}
+
 void IntCurveDictionary::Describe(engine::Fields<IntCurveDictionary>& f) {
   f.Add("keys", &IntCurveDictionary::keys);
   f.Add("values", &IntCurveDictionary::values);
@@ -74,8 +90,8 @@ void IntCurveDictionary::Describe(engine::Fields<IntCurveDictionary>& f) {
 
 void CurveData::Describe(engine::Fields<CurveData>& f) { f.Add("Curve", &CurveData::Curve); }
 
-std::map<int, engine::AnimationCurve> CurveData::LoadResources() {
-  std::map<int, engine::AnimationCurve> curves;
+std::map<int, engine::Curve> CurveData::LoadResources() {
+  std::map<int, engine::Curve> curves;
   const std::string path = std::string(fileName) + std::string(kExtension);
   auto tree = engine::Application::Current().assets().ReadTree(path);
   if (!tree) return curves;
@@ -89,6 +105,7 @@ std::map<int, engine::AnimationCurve> CurveData::LoadResources() {
     BLog::LogError("{0}: the curves do not read", path);
     return curves;
   }
-  for (size_t i = 0; i < data.Curve.keys.size(); ++i) curves.emplace(data.Curve.keys[i], data.Curve.values[i]);
+  for (size_t i = 0; i < data.Curve.keys.size(); ++i)
+    curves.emplace(data.Curve.keys[i], data.Curve.values[i].ToCurve());
   return curves;
 }

@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/curve.h"
+#include "engine/animation/curve.h"
 #include "engine/base/event.h"
+#include "engine/base/fields.h"
 #include "engine/scene/routine.h"
 #include "game/core/singleton.h"
 
@@ -59,10 +60,24 @@ class ResourcesManager : public BMonoSingleton<ResourcesManager> {
   engine::Routine LoadPreConf();
 };
 
+// One stored curve: its key frames in time order.
+struct StoredCurve {
+  struct Key {
+    float time = 0;
+    float value = 0;
+    float inTangent = 0;
+    float outTangent = 0;
+    static void Describe(engine::Fields<Key>& f);
+  };
+  std::vector<Key> keys;
+  static void Describe(engine::Fields<StoredCurve>& f);
+  engine::Curve ToCurve() const;
+};
+
 // Curves by ID, stored as two parallel lists and rebuilt into a map on load.
 struct IntCurveDictionary {
   std::vector<int> keys;
-  std::vector<engine::AnimationCurve> values;
+  std::vector<StoredCurve> values;
   static void Describe(engine::Fields<IntCurveDictionary>& f);
 };
 
@@ -74,5 +89,5 @@ struct CurveData {
 
   // The curves of the shipped asset by ID; empty (and logged) when it is missing
   // or its lists differ in length.
-  static std::map<int, engine::AnimationCurve> LoadResources();
+  static std::map<int, engine::Curve> LoadResources();
 };

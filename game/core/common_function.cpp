@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/animation/animator.h"
+#include "engine/effects/particle_system.h"
 #include "game/core/delayed_components.h"
 #include "game/core/scriptling_extents.h"
 
@@ -13,6 +15,7 @@ namespace {
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int kDefaultConeSegments = 10;
+constexpr std::string_view kExplodedTrigger = "ShowExploded";
 
 }  // namespace
 
@@ -29,6 +32,21 @@ engine::Vec3 CommonFunction::GetScalePosition(engine::Vec3 start, engine::Vec3 e
 
 void CommonFunction::HideWorldling(engine::GameObject* obj) {
   if (obj) obj->transform().SetPosition(RemovePos);
+}
+
+void CommonFunction::ResetEffect(engine::GameObject* obj) {
+  if (!obj) return;
+  std::vector<engine::ParticleSystem*> particles;
+  obj->GetComponentsInChildren(particles);
+  for (engine::ParticleSystem* particle : particles) {
+    particle->Stop();
+    particle->Play();
+  }
+  if (engine::Animator* animator = obj->GetComponent<engine::Animator>()) {
+    animator->Update(0);
+    animator->ResetTrigger(kExplodedTrigger);
+    animator->SetTrigger(kExplodedTrigger);
+  }
 }
 
 void CommonFunction::SetObjectTag(engine::GameObject* obj, std::string_view tag) {

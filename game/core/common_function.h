@@ -12,6 +12,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "game/data/tables.h"
 
 struct RangeValue {
   float MinValue = 0;
@@ -31,6 +32,9 @@ class CommonFunction {
   // A point on the line from `end` through `start`, `scale` times their distance beyond start.
   static engine::Vec3 GetScalePosition(engine::Vec3 start, engine::Vec3 end, float scale);
   static void HideWorldling(engine::GameObject* obj);
+  // Replays an effect: its active particle systems stop and play again, and its
+  // animator fires "ShowExploded".
+  static void ResetEffect(engine::GameObject* obj);
   // Tags obj and its direct children (not deeper).
   static void SetObjectTag(engine::GameObject* obj, std::string_view tag);
 
@@ -47,6 +51,9 @@ class CommonFunction {
   // `sum` distinct whole numbers in [min, max), in the order drawn; when the range
   // holds fewer than `sum`, all of them.
   static std::vector<int> GetDiscontinuousRandomValue(int sum, int min, int max);
+
+  // A row that can be changed without touching the cached configuration.
+  static TableBuff CopyBuff(const TableBuff& table) { return table; }
 
   static void ResetDelayedRecovery(engine::GameObject* obj);
   static void SetObjectRecycled(engine::GameObject* obj);

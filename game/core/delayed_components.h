@@ -7,7 +7,8 @@
 //   WorldlingDelayDisable  switches DisableObject off DelayTime after each enabling.
 //
 // An effect gets either a timed return from the effect pool or a DelayedRecovery,
-// never both: it would be returned twice.
+// never both: it would be returned twice. A HurtNum object is parked by its own
+// hit-number text, which registers the method "OnHurtNumRecovered" for it.
 #include <string>
 
 #include "engine/base/fields.h"

@@ -76,7 +76,8 @@ class DelegateCallBack {
     if constexpr (std::is_base_of_v<engine::Object, T>) life_ = engine::Ref<engine::Object>(target);
   }
   template <class F>
-  requires std::is_invocable_v<F, Args...> DelegateCallBack(F&& function)  // NOLINT: stands in for a function
+  requires(std::is_invocable_v<F, Args...> && !std::is_same_v<std::remove_cvref_t<F>, DelegateCallBack>)
+      DelegateCallBack(F&& function)  // NOLINT(google-explicit-constructor): stands in for a function
       : call_(std::make_shared<const Function>(std::forward<F>(function))) {}
 
   explicit operator bool() const { return static_cast<bool>(call_); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/animation/animator.h"
+#include "engine/effects/particle_system.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/core/blog.h"
@@ -12,6 +14,9 @@
 ENGINE_REGISTER_COMPONENT(EffectController, "EffectController");
 
 namespace {
+
+// The animator trigger that replays an effect's animation when it is handed out.
+constexpr std::string_view kResetTrigger = "ResetFx";
 
 engine::World& CurrentWorld() { return engine::Application::Current().world(); }
 
@@ -153,6 +158,18 @@ engine::GameObject* GameEffectPool::GetEffectObject(std::string_view name, GameE
 void GameEffectPool::EnableEffect(engine::GameObject* obj, bool bEnable) {
   if (!obj || !obj->IsAlive()) return;
   if (!obj->activeSelf()) obj->SetActive(true);
+  std::vector<engine::ParticleSystem*> particles;
+  obj->GetComponentsInChildren(particles);
+  for (engine::ParticleSystem* particle : particles) {
+    if (bEnable)
+      particle->Play();
+    else
+      particle->Stop();
+  }
+  if (engine::Animator* animator = obj->GetComponent<engine::Animator>(); animator && bEnable) {
+    animator->ResetTrigger(kResetTrigger);
+    animator->SetTrigger(kResetTrigger);
+  }
   std::vector<PooledEffectPart*> parts;
   obj->GetComponentsInChildren(parts);
   for (PooledEffectPart* part : parts) part->OnEffectEnable(bEnable);

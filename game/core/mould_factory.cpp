@@ -43,3 +43,8 @@ engine::GameObject* MouldFactory::createFromMould(std::string_view name, engine:
   if (copy) copy->transform().SetPositionAndRotation(position, rotation);
   return copy;
 }
+
+std::shared_ptr<engine::TemplateLibrary::Pending> MouldFactory::LoadAsync(
+    std::string_view name, std::function<void(const engine::GameObject*)> done) {
+  return Library().LoadAsync(PathOf(name), std::move(done));
+}

@@ -75,5 +75,7 @@ class Driver {
 
 // wait, wait-for, expect, expect-no, expect-error, shot, hash, restart, key, tap (scene objects).
 void AddEngineCommands(Driver& driver);
+// Canvas elements ("Hud/Skill") as tap, expect and wait-for targets.
+void AddCanvasCommands(Driver& driver);
 
 }  // namespace playtest

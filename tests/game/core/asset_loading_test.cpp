@@ -19,6 +19,11 @@ TEST_F(AssetLoadingTest, TemplatesLoadOnceAndCopyFresh) {
   EXPECT_EQ(b->transform().position(), engine::Vec3(1, 2, 3));
   EXPECT_EQ(MouldFactory::createMould("Worldling/Debris"), MouldFactory::createMould("Worldling/Debris"));
   EXPECT_EQ(MouldFactory::createFromMould("Worldling/Nothing"), nullptr);
+  auto pending = MouldFactory::LoadAsync("Effect/HitSpark");
+  EXPECT_FALSE(pending->IsDone());
+  Frames(2);
+  ASSERT_TRUE(pending->IsDone());
+  EXPECT_EQ(pending->result(), MouldFactory::createMould("Effect/HitSpark"));
 }
 
 TEST_F(AssetLoadingTest, PacingRecordsFollowTheRowsTimes) {

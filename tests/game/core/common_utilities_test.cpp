@@ -1,4 +1,3 @@
-#include <clocale>
 #include <locale>
 #include <map>
 #include <string>
@@ -13,19 +12,18 @@ namespace {
 
 using Common::CommonFunction;
 
-// A locale whose decimal point is a comma, as on many players' machines.
+// A decimal comma, as on many players' machines, for everything that reads
+// numbers through the C++ locale while the test runs.
 class CommaLocale {
  public:
-  CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "C.UTF-8"}) {
-      if (std::setlocale(LC_ALL, name)) {
-        active = std::string(name) != "C.UTF-8";
-        break;
-      }
-    }
-  }
-  ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-  bool active = false;
+  CommaLocale() : previous_(std::locale::global(std::locale(std::locale::classic(), new Comma))) {}
+  ~CommaLocale() { std::locale::global(previous_); }
+
+ private:
+  struct Comma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+  };
+  std::locale previous_;
 };
 
 TEST(CommonUtilitiesTest, TableCellsParseTheSameWhateverTheLocale) {

@@ -39,6 +39,12 @@ TEST_F(EventBusTest, ChainRunsInOrderAndRemovalIsByObjectAndMethod) {
   EventManager::DispatchEvent(GameEventType::TokenExpChange);
   EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "A"}));
 
+  // A callback kept in a variable and passed on is still the same (object, method).
+  DelegateCallBack<> kept = b.Callback();
+  EventManager::AddListenr(GameEventType::PlayerDataChanged, kept);
+  EventManager::RemoveListener(GameEventType::PlayerDataChanged, b.Callback());
+  EXPECT_FALSE(EventManager::HasEntry(GameEventType::PlayerDataChanged));
+
   // Callbacks made afresh remove the registered ones, the last occurrence first.
   EventManager::RemoveListener(GameEventType::TokenExpChange, a.Callback());
   calls.clear();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "engine/effects/particle_system.h"
 #include "engine/scene/transform.h"
 #include "game/core/common_function.h"
 #include "game/core/delayed_components.h"
@@ -98,12 +99,15 @@ TEST_F(PoolsTest, EffectPoolRestartsAndStopsItsEffectsAndDropsPendingReturnsOnRe
   engine::GameObject* spark = effects.GetEffectObject(kSpark, GameEffectType::GameEffectType_Normal);
   ASSERT_NE(spark, nullptr);
   auto* part = spark->AddComponent<CountingPart>();
+  auto* particles = world().CreateObject("Sparks", spark)->AddComponent<engine::ParticleSystem>();
   effects.ReturnEffectObjectToPool(kSpark, spark, GameEffectType::GameEffectType_Normal);
   EXPECT_EQ(part->stopped, 1);
+  EXPECT_FALSE(particles->isPlaying());
   EXPECT_TRUE(spark->GetComponent<DelayedRecovery>()->bRecycled);
   EXPECT_EQ(&spark->transform().parent()->gameObject(), effects.EffectObjectPool());
   EXPECT_EQ(effects.GetEffectObject(kSpark, GameEffectType::GameEffectType_Normal), spark);
   EXPECT_EQ(part->started, 1);
+  EXPECT_TRUE(particles->isPlaying());
   EXPECT_FALSE(spark->GetComponent<DelayedRecovery>()->bRecycled);
 
   spark->GetComponent<DelayedRecovery>()->RecoveryTime = 100;  // only the timers below return sparks here

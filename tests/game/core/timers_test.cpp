@@ -1,6 +1,3 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -9,18 +6,7 @@
 #include "game/core/game_pool.h"
 #include "game/core/game_timer_manager.h"
 #include "game/core/scriptling_extents.h"
-
-// Counts the allocations of this test program, for the "nothing once warm" checks.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "tools/support/allocation_counter.h"
 
 namespace core_test {
 namespace {
@@ -114,6 +100,7 @@ TEST_F(TimersTest, ADestroyedOwnersTimersNeverRun) {
 }
 
 TEST_F(TimersTest, WarmTimersAndPoolsAllocateNothing) {
+  if (!allocation_counter::Counting()) GTEST_SKIP() << "allocations are counted in the plain build";
   Owner* owner = MakeOwner("Turret");
   int ran = 0;
   auto cycle = [&] {
@@ -133,10 +120,10 @@ TEST_F(TimersTest, WarmTimersAndPoolsAllocateNothing) {
   taken.reserve(8);
   cycle();
   poolCycle();
-  const long before = g_allocations.load();
+  const long before = allocation_counter::Count();
   cycle();
   poolCycle();
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(allocation_counter::Count() - before, 0);
   EXPECT_EQ(ran, 16);
 }
 
