@@ -261,12 +261,7 @@ void BaseController::ShowHitEffect(std::string_view modelName, std::string_view 
   const std::string childName = Common::CommonFunction::GetMouldObjectName(modelName) + "(Clone)";
   for (engine::Transform* child : node->children()) {
     if (child->gameObject().name() != childName) continue;
-    std::vector<engine::ParticleSystem*> systems;
-    child->gameObject().GetComponentsInChildren(systems);
-    for (engine::ParticleSystem* system : systems) {
-      system->Stop();
-      system->Play();
-    }
+    BuffUtil::RestartEffect(&child->gameObject());
     return;
   }
   engine::GameObject* effect = GameEffectPool::I().GetEffectObjectDelayDestroy(modelName, kHitEffectSeconds, false);

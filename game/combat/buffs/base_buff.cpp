@@ -12,6 +12,7 @@
 #include "game/combat/buffs/buff_controller.h"
 #include "game/combat/buffs/buff_mgr.h"
 #include "game/core/blog.h"
+#include "game/core/common_function.h"
 #include "game/core/game_pool.h"
 #include "game/core/scriptling_extents.h"
 #include "game/data/data_cache.h"
@@ -324,7 +325,7 @@ void BaseBuff::DestroyEffect() {
   buffAddCountEffect.Reset();
 }
 
-void BaseBuff::RePlayEffect() { BuffUtil::RestartEffect(buffEffect.Get()); }
+void BaseBuff::RePlayEffect() { Common::CommonFunction::ResetEffect(buffEffect.Get()); }
 
 void BaseBuff::ActiveBuffAddEffect() {
   BaseController* carrier = Carrier();
