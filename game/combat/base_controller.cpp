@@ -1,7 +1,9 @@
 #include "game/combat/base_controller.h"
 
 #include <cmath>
+#include <tuple>
 
+#include "engine/animation/animator.h"
 #include "engine/effects/particle_system.h"
 #include "engine/scene/application.h"
 #include "engine/scene/transform.h"
@@ -91,6 +93,59 @@ void BaseController::InitProperty() {
 
 void BaseController::SetHpBarVisible(bool bVisible) {
   if (engine::GameObject* bar = HpInfoObject.Get()) bar->SetActive(bVisible);
+}
+
+void BaseController::InitHpBar() {
+  const auto& hud = CombatSeamsOf().battleUI;
+  if (!hud || HpBarModelName.empty() || HpInfoObject.Get()) return;
+  engine::GameObject* bar = GamePool::I().GetObject(HpBarModelName);
+  HpInfoObject = bar;
+  if (!bar) return;
+  rect = &bar->transform();
+  if (hud->BarsOf) std::tie(_HeadBloodBar, _ArmorBar) = hud->BarsOf(bar);
+  if (hud->AddHpBar) hud->AddHpBar(bar);
+  SetHpBarVisible(false);
+}
+
+void BaseController::UpdateHpBarPos() {
+  const CombatSeams& seams = CombatSeamsOf();
+  engine::Transform* bar = rect.Get();
+  const engine::Transform* node = HpAttachNode.Get();
+  if (!seams.battleUI || !node || !bar || !seams.MainCam) return;
+  const std::optional<CombatSeams::CameraView> cam = seams.MainCam();
+  if (!cam) return;
+  engine::Vec4 v = cam->viewProjection * engine::Vec4(node->position(), 1);
+  if (v.w != 0) v /= v.w;
+  const engine::Vec4& px = cam->pixelRect;
+  bar->SetPosition(engine::Vec3(px.x + (v.x + 1) * px.z * 0.5f, px.y + (v.y + 1) * px.w * 0.5f, 0));
+}
+
+void BaseController::RemoveHpBar(bool bRemoveNow) {
+  engine::GameObject* bar = HpInfoObject.Get();
+  if (!bar) return;
+  // The bar goes back to the pool for another unit: this one stops driving it now.
+  HpInfoObject.Reset();
+  rect.Reset();
+  _HeadBloodBar = _ArmorBar = nullptr;
+  const std::string model = HpBarModelName;
+  auto release = [model](engine::GameObject* object) {
+    const auto& hud = CombatSeamsOf().battleUI;
+    if (hud && hud->RemoveHpBar) hud->RemoveHpBar(object);
+    GamePool::I().ReturnObjectToPool(model, object);
+  };
+  engine::Animator* animator = bar->GetComponent<engine::Animator>();
+  if (bRemoveNow || !animator) {
+    release(bar);
+    return;
+  }
+  animator->SetTrigger("Hide");
+  const engine::Ref<engine::GameObject> held(bar);
+  ScriptlingExtents::ToInvokeDo(
+      this,
+      [held, release] {
+        if (engine::GameObject* object = held.Get()) release(object);
+      },
+      kHpBarHideSeconds);
 }
 
 void BaseController::SetObjectPosition(engine::Vec3 pos) {

@@ -41,11 +41,25 @@ class UIHpBar {
   virtual void SetCurHp(float value) = 0;
 };
 
-// What the combat core asks of the battle around it; the scene flow and the
-// player's actor fill it in when a battle starts.
+// What the combat core asks of the battle around it; the scene flow, the battle HUD
+// and the player's actor fill it in when a battle starts. Empty entries are skipped.
 struct CombatSeams {
   // The player's vehicle actor (the main player's car controller).
   engine::Ref<BaseController> MainPlayerUnit;
+  // The battle HUD, when the scene has one: it tracks head bars and knows their bars.
+  struct BattleHud {
+    std::function<void(engine::GameObject* bar)> AddHpBar;
+    std::function<void(engine::GameObject* bar)> RemoveHpBar;
+    // The health and armour bars of a head bar object.
+    std::function<std::pair<UIHpBar*, UIHpBar*>(engine::GameObject* bar)> BarsOf;
+  };
+  std::optional<BattleHud> battleUI;
+  // The main camera: its projection x world-to-camera matrix and its pixel rectangle.
+  struct CameraView {
+    engine::Mat4 viewProjection{1};
+    engine::Vec4 pixelRect{0};  // x, y, width, height
+  };
+  std::function<std::optional<CameraView>()> MainCam;
 };
 CombatSeams& CombatSeamsOf();
 
@@ -57,6 +71,8 @@ class BaseController : public engine::Component {
  public:
   // Pause between two "invincible" numbers, counted in physics steps.
   static constexpr float kShowInvincibleNumTime = 1.0f;
+  // How long a hidden head bar plays its "Hide" before it goes back to the pool.
+  static constexpr float kHpBarHideSeconds = 3.0f;
   // Hit sources are kept for this many frames at most.
   static constexpr int kHitStatusFrames = 5;
 
@@ -69,6 +85,7 @@ class BaseController : public engine::Component {
   bool IsDizzy = false;
   bool IsEnableBehavior = false;
   engine::Ref<engine::GameObject> HpInfoObject;
+  engine::Ref<engine::Transform> rect;  // the head bar's own transform
   Camp CurCamp = Camp::None;
   // Alive from creation until a hit takes the hit points to 0. (Hides the engine's
   // object liveness on purpose: a dead unit is still a live object.)
@@ -119,13 +136,12 @@ class BaseController : public engine::Component {
   virtual void SetHpBarVisible(bool bVisible);
   virtual void EnableNavMesh(bool /*bEnable*/) {}
   virtual void EnableRender(bool /*bEnable*/) {}
-  // The head bar comes from the battle HUD, which overrides these.
-  virtual void InitHpBar() {}
+  virtual void InitHpBar();
   virtual void SetObjectPosition(engine::Vec3 pos);
   virtual engine::Vec3 GetObjectPosition() const;
   virtual void UpdateHpVisible() {}
-  virtual void UpdateHpBarPos() {}
-  virtual void RemoveHpBar(bool /*bRemoveNow*/) {}
+  virtual void UpdateHpBarPos();
+  virtual void RemoveHpBar(bool bRemoveNow);
   virtual MonsterWeightType getWeightType() const { return MonsterWeightType::Error; }
   virtual bool CheckInvulnerable();
   virtual void ShowHurtNum(eHurtNumType /*type*/, int /*num*/) {}
@@ -171,6 +187,7 @@ class BaseController : public engine::Component {
   void HealthByPercentage(float value);
   void AddArmor(float value, std::string_view AppendEffect);
   void AddHitStatus(HitSource obj) { GetHitStatus.push_back(std::move(obj)); }
+  engine::Transform* GetHpRect() const { return rect.Get(); }
   engine::Quat GetControllerRotate() const;
   void SetControllerRotate(engine::Quat q);
   std::map<eGroundDamageType, stGroundDamageData>& GroundDamageDatas();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
+#include "engine/animation/animator.h"
 #include "game/core/game_timer_manager.h"
 
 namespace combat_test {
@@ -170,6 +171,25 @@ TEST_F(DamagePipelineTest, AHitEffectAtAMissingNodeIsSkippedAndTheHitLands) {
   unit->ShowHitEffect("Effect/HitSpark", "NoSuchNode", unit->GetObjectPosition());
   unit->OnHit(10, eStrikeAttackType::eStrikeAttackType_CarWeapon, 0, false, nullptr);
   EXPECT_FLOAT_EQ(unit->CurHP(), 90);
+}
+
+TEST_F(DamagePipelineTest, TheFirstHitShowsTheHeadBarAndAHiddenBarIsRemovedOnce) {
+  int removed = 0;
+  CombatSeamsOf().battleUI = CombatSeams::BattleHud{nullptr, [&](engine::GameObject*) { ++removed; }, nullptr};
+  TestUnit* unit = Spawn();
+  engine::GameObject* bar = app->world().CreateObject("HeadBar");
+  bar->AddComponent<engine::Animator>();
+  bar->SetActive(false);
+  unit->HpInfoObject = bar;
+  unit->OnHit(10, eStrikeAttackType::eStrikeAttackType_CarWeapon, 0, false, nullptr);
+  EXPECT_TRUE(bar->activeSelf());
+  unit->RemoveHpBar(false);
+  unit->RemoveHpBar(false);
+  EXPECT_FALSE(unit->HpInfoObject);
+  Frames(25, 0.1f);
+  EXPECT_EQ(removed, 0) << "it plays its hide first";
+  Frames(10, 0.1f);
+  EXPECT_EQ(removed, 1);
 }
 
 TEST_F(DamagePipelineTest, HealingAndArmour) {
