@@ -116,7 +116,8 @@ bool BuffController::CheckBuffExist(int id, ReleaserType releaserType, bool rese
   if (row.MaxBuffAddCount >= 2) {
     held->AddBuffCount();
     if (held->m_BuffAddCount >= row.MaxBuffAddCount && row.BuffAddMaxChangeBuffID >= 1) {
-      EndAndRemoveFirst(id);
+      std::erase(_buffList, held);
+      held->SetEffective(false);
       AddBuff(row.BuffAddMaxChangeBuffID, held->Damage, held->InitPos, held->buffCritRate, held->buffCritHurt,
               releaserType, 0);
     }
