@@ -75,7 +75,8 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* object) {  // NOLINT(google-explicit-constructor): a Ref stands in for a pointer
-    if (object && object->IsAlive()) {
+    // Through the base: a class may give IsAlive a meaning of its own.
+    if (object && static_cast<const Object*>(object)->IsAlive()) {
       const Object* base = object;
       index_ = base->slot_;
       generation_ = base->generation_;
