@@ -34,6 +34,8 @@ class Input {
   bool GetKey(std::string_view name) const;      // held
   bool GetKeyDown(std::string_view name) const;  // went down this frame
   bool GetKeyUp(std::string_view name) const;    // came up this frame
+  // The keys that went down this frame, in order (text fields type them).
+  const std::vector<std::string>& keysDown() const { return down_; }
 
   // Movement of a finger in axis units: a tenth of its pixels this frame.
   static constexpr float kAxisPerPixel = 0.1f;

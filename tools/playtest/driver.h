@@ -75,5 +75,7 @@ class Driver {
 
 // wait, wait-for, expect, expect-no, expect-error, shot, hash, restart, key, tap (scene objects).
 void AddEngineCommands(Driver& driver);
+// Widget paths ("Window/child/child") for every command that takes a path, and `dump`.
+void AddWidgetCommands(Driver& driver);
 
 }  // namespace playtest

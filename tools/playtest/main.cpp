@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   {
     playtest::Driver driver(options);
     playtest::AddEngineCommands(driver);
+    playtest::AddWidgetCommands(driver);
     if (!driver.Start(&error)) {
       fmt::print(stderr, "torvane-playtest: {}\n", error);
       return 1;

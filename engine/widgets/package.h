@@ -1,0 +1,42 @@
+#pragma once
+// Packages of windows: one text file each (assets/Vellum/<Name>/<Name>.ui)
+// holding pictures, a palette, styles and components, read once and built
+// into widgets on each Create. The format is described in docs/assets.md.
+// The stage owns one PackageSet; games reach it through Stage.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/value.h"
+#include "engine/widgets/widget.h"
+
+namespace engine::widgets {
+
+// "ui://Package/Item" into its two names; false when it is not such an address.
+bool SplitUrl(std::string_view url, std::string& package, std::string& item);
+
+class PackageSet {
+ public:
+  PackageSet(Stage& stage, std::string assetsFolder);
+  ~PackageSet();
+
+  bool Add(std::string_view path, std::string* error);
+  void Remove(std::string_view name);
+  struct Package;
+  const Package* Find(std::string_view name) const;
+  std::unique_ptr<Component> Create(std::string_view package, std::string_view component);
+  std::string PicturePath(std::string_view url) const;
+  // Reads a package from text (tests): `file` is what errors name.
+  bool AddFromText(std::string name, std::string file, std::string_view text, std::string* error);
+
+ private:
+  struct Builder;
+  bool Load(std::string name, std::string file, std::string_view text, std::string* error, int depth);
+  Stage& stage_;
+  std::string assets_;
+  std::vector<std::unique_ptr<Package>> packages_;
+};
+
+}  // namespace engine::widgets
