@@ -5,17 +5,18 @@
 #include "engine/platform/folders.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/application.h"
+#include "game/core/game_boot.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Torvane: a car that is a robot, against waves of enemies."};
   std::string assets;
   std::string dataDir;
-  std::string scene = "Showroom";
+  std::string scene;
   uint64_t seed = 0;
   cli.set_version_flag("--version", std::string("torvane ") + TORVANE_VERSION);
   cli.add_option("--assets", assets, "The game's assets folder (found on its own when not given)");
   cli.add_option("--data-dir", dataDir, "Where saves and settings are kept (the user's data folder when not given)");
-  cli.add_option("--scene", scene, "Start in this scene, for development")->capture_default_str();
+  cli.add_option("--scene", scene, "Start in this scene instead of the login, for development");
   cli.add_option("--seed", seed, "Seed of the random source (0: from the clock)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "torvane: %s\n", error.c_str());
     return 1;
   }
+  game::Boot(*runtime);
+  if (scene.empty()) scene = game::kFirstScene;
   if (!runtime->app().world().LoadFirstScene(scene)) {
     std::fprintf(stderr, "torvane: the scene %s could not be loaded\n", scene.c_str());
     return 1;

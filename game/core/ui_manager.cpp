@@ -1,5 +1,7 @@
 #include "game/core/ui_manager.h"
 
+#include <pugixml.hpp>
+
 #include "engine/base/log.h"
 #include "engine/base/value.h"
 #include "engine/runtime/input.h"
@@ -7,6 +9,7 @@
 #include "engine/widgets/stage.h"
 #include "game/core/pop_up_win.h"
 #include "game/core/tips_win.h"
+#include "game/data/localization_manager.h"
 
 namespace BrindleUI {
 
@@ -15,6 +18,20 @@ constexpr std::string_view kTooltip = "ui://01_Base/Tooltip";
 constexpr std::string_view kClickSound = "sounds/ui_click.sound";
 constexpr std::string_view kDefaultFont = "Play";
 constexpr float kClickVolume = 1.0f;
+
+// The chosen language's strings document: <string name="Package.Window.Key">text</string>.
+void UseStrings(engine::widgets::Stage& stage, const LanguageConfig& language) {
+  auto strings = std::make_shared<std::map<std::string, std::string, std::less<>>>();
+  pugi::xml_document document;
+  if (document.load_string(language.VellumLanguage.c_str()))
+    for (pugi::xml_node node : document.child("resources").children("string"))
+      (*strings)[node.attribute("name").value()] = node.child_value();
+  stage.SetStrings([strings](std::string_view key) -> std::optional<std::string> {
+    auto found = strings->find(key);
+    if (found == strings->end()) return std::nullopt;
+    return found->second;
+  });
+}
 }  // namespace
 
 engine::widgets::Stage& UiManager::stage() const {
@@ -24,6 +41,9 @@ engine::widgets::Stage& UiManager::stage() const {
 // The stage lays itself out for the design resolution and fits it to the screen.
 void UiManager::Init() {
   engine::widgets::Stage& s = stage();
+  auto& texts = LocalizationManager::I();
+  texts.SetStringsSource = [&s](const LanguageConfig& language) { UseStrings(s, language); };
+  if (const LanguageConfig* current = texts.CurrentLangConf()) UseStrings(s, *current);
   for (std::string_view path : engine::Split(UiConfig::Instance().CommonPackage, ';'))
     if (!path.empty()) s.AddPackage(path);
   s.settings.tooltipItem = std::string(kTooltip);

@@ -212,6 +212,19 @@ void AddEngineCommands(Driver& driver) {
     return Done();
   });
 
+  c.Add("scene", "scene NAME", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    auto load = driver.runtime().app().world().LoadSceneAsync(line.args[0]);
+    const std::string name = line.args[0];
+    return Started{Progress::Wait(),
+                   [load, name] {
+                     if (!load->IsDone()) return Progress::Wait();
+                     return load->succeeded() ? Progress::Ok() : Progress::Fail("no scene called " + name);
+                   },
+                   10};
+  });
+
   c.Add("restart", "restart", [&driver](const Line&) {
     std::string why;
     if (!driver.Start(&why)) return Fail("the game did not start again: " + why);

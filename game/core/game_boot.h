@@ -1,0 +1,18 @@
+#pragma once
+// Puts the game onto a started engine: where saves live and what the first scene is.
+//
+//   auto runtime = engine::Runtime::Create(options, &error);
+//   game::Boot(*runtime);
+//   runtime->app().world().LoadFirstScene(game::kFirstScene);
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+// The scene the game starts in; its GameEnter starts the game.
+inline constexpr const char* kFirstScene = "LoginScene";
+
+void Boot(engine::Runtime& runtime);
+
+}  // namespace game
