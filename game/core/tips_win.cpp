@@ -10,6 +10,19 @@ namespace BrindleUI {
 
 BRINDLE_REGISTER_WINDOW(TipsWin);
 
+namespace {
+// The slots may sit inside a stack that lays them out.
+engine::widgets::Widget* FindByName(engine::widgets::Component& in, std::string_view name) {
+  for (size_t i = 0; i < in.numChildren(); ++i) {
+    engine::widgets::Widget* child = in.GetChildAt(i);
+    if (child->name() == name) return child;
+    if (auto* inner = dynamic_cast<engine::widgets::Component*>(child))
+      if (engine::widgets::Widget* found = FindByName(*inner, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
 PopMessageInfo::PopMessageInfo(const std::string& msg, const std::string& param) {
   Msg = LocalizationManager::I().GetValue(msg);
   if (param.empty()) return;
@@ -25,8 +38,7 @@ void TipsWin::OnInit() {
   RemoveList.clear();
   MsgUIs.clear();
   for (const char* name : {"tip1", "tip2", "tip3"}) {
-    engine::widgets::Widget* slot = content() ? content()->FindPath(name) : nullptr;
-    if (!slot) slot = GetObjectByName(name);
+    engine::widgets::Widget* slot = content() ? FindByName(*content(), name) : nullptr;
     if (slot) slot->SetVisible(false);
     MsgUIs.push_back(slot);
   }
