@@ -25,6 +25,8 @@
 #include "game/core/singleton.h"
 #include "game/data/level_property.h"
 
+#include "engine/animation/tween.h"
+
 namespace engine {
 class Transform;
 }  // namespace engine
@@ -159,6 +161,17 @@ class SceneMgr : public BMonoSingleton<SceneMgr> {
   // --- The battle camera ---------------------------------------------------------------------
   engine::GameObject* m_cm_vCam_Object() const { return vCamObject_.Get(); }
   engine::Component* VirtualCamera() const { return virtualCamera_.Get(); }
+  // The target group's component, once found in the battle scene.
+  engine::Component* CM_targetGroup() const { return targetGroup_.Get(); }
+  // Puts a target (null clears) into a slot of the target group.
+  void SetTargetToCMCamera(engine::Transform* target, int index);
+  // Starts (bEnter) or ends a focus on slot 2, tweening the weights over `time` scaled seconds.
+  void SmoothCameraTargetGroupWeight(bool bEnter, float time);
+  // The same weight asked twice in a scene does nothing; a new tween of a slot replaces its last.
+  void SetCMCameraTargetGroupWeight(int index, float weight, float smoothTime);
+  void SetCMCameraTarget(ChangeCameraTargetType type);
+  // Where the virtual camera looks; zero without one.
+  engine::Vec3 GetCMTargetPosition() const;
   // Puts the player's vehicle in the camera's view: slot 0 of the target group in a battle.
   void SetCameraTarget();
   void ResetSetCarPosition();
@@ -181,6 +194,9 @@ class SceneMgr : public BMonoSingleton<SceneMgr> {
  private:
   SceneBase* MakeMode(eSceneType kind);
   void LeaveCurrentMode();
+  // The group of the scene's "TargetGroup" object, found once per scene.
+  engine::Component* FindTargetGroup();
+  void TweenWeight(int index, float to, float seconds, bool record);
 
   engine::Ref<SceneBase> currentScene_;
   engine::Ref<engine::Component> mainPlayer_;
@@ -191,4 +207,5 @@ class SceneMgr : public BMonoSingleton<SceneMgr> {
   engine::Ref<engine::Component> virtualCamera_;
   engine::Ref<engine::Component> targetGroup_;
   bool isOpenStoreUI_ = false;
+  std::map<int, engine::Tween> CMCameraTweener;  // the weight tween running for each slot
 };

@@ -92,20 +92,3 @@ void SceneMgr::ShowFinalWin(bool bPass) {
   HandFinal = false;
   RebirthCount = 0;
 }
-
-void SceneMgr::SetCameraTarget() {
-  auto& seams = SceneSeams::Of();
-  engine::GameObject* car = seams.CarObject ? seams.CarObject() : nullptr;
-  SceneBase* mode = CurrentScene();
-  if (mode && mode->IsBattleScene()) {
-    if (!targetGroup_) {
-      engine::GameObject* group = world().Find("TargetGroup");
-      if (!group || !seams.FindTargetGroup) return;
-      targetGroup_ = seams.FindTargetGroup(*group);
-      if (!targetGroup_) return;
-    }
-    if (seams.SetGroupTarget) seams.SetGroupTarget(*targetGroup_.Get(), 0, car ? &car->transform() : nullptr);
-    return;
-  }
-  if (virtualCamera_ && car && seams.FollowWithCamera) seams.FollowWithCamera(*virtualCamera_.Get(), car->transform());
-}

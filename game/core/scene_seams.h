@@ -93,6 +93,12 @@ struct SceneSeams {
   // The weighted target group on "TargetGroup", and putting a target in one of its slots.
   std::function<engine::Component*(engine::GameObject& object)> FindTargetGroup;
   std::function<void(engine::Component& group, int slot, engine::Transform* target)> SetGroupTarget;
+  std::function<int(engine::Component& group)> GroupSlotCount;
+  std::function<bool(engine::Component& group, int slot)> GroupSlotHasTarget;
+  std::function<float(engine::Component& group, int slot)> GroupWeight;
+  std::function<void(engine::Component& group, int slot, float weight)> SetGroupWeight;
+  // Where the virtual camera looks; false when it looks at nothing.
+  std::function<bool(engine::Component& vcam, engine::Vec3& at)> LookAtPosition;
   std::function<void(engine::Component& vcam, engine::Transform& target)> FollowWithCamera;
   std::function<void(RenderSetingInfo&)> ReadRenderSeting;
   std::function<void(const RenderSetingInfo&)> WriteRenderSeting;
