@@ -8,6 +8,8 @@
 #include "engine/runtime/asset_check.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
+#include "engine/widgets/stage.h"
+#include "game/core/scene_login.h"
 #include "game/data/data_check.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +30,22 @@ int main(int argc, char** argv) {
   engine::AssetChecks checks;
   checks.AddEngineKinds();
   checks.Add(".json", Table::CheckDataFile);  // the configuration tables
-  checks.Add(".xml", Table::CheckDataFile);   // the language packs
+  checks.Add(".xml", [](engine::Application& app, const std::string& path) {
+    // The data-change file, at the top; the language packs below Vellum.
+    if (path != SceneLogin::kShippedName) return Table::CheckDataFile(app, path);
+    const std::string problem = SceneLogin::CheckFile((app.options().assets / path).string());
+    if (problem.empty()) return std::vector<engine::FieldError>{};
+    return std::vector<engine::FieldError>{{path, 0, problem}};
+  });
+  // Window packages, each read by a stage of its own as the game reads it.
+  checks.Add(".ui", [](engine::Application& app, const std::string& path) {
+    std::vector<engine::FieldError> errors;
+    const std::string package = path.substr(0, path.find_last_of('/'));
+    engine::widgets::Stage stage(app.options().assets.string());
+    std::string error;
+    if (!stage.AddPackage(package, &error)) errors.push_back({path, 0, error});
+    return errors;
+  });
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());

@@ -107,6 +107,25 @@ void SceneLogin::CheckVersion(const std::string& localpath, const std::string& a
   if (localVersion != apkVersion) CopyOver(apkpath, localpath);
 }
 
+std::string SceneLogin::CheckFile(const std::string& path) {
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_file(path.c_str());
+  if (!parsed) return std::string("not well-formed XML: ") + parsed.description();
+  pugi::xml_node root = document.child("Data");
+  if (!root) return "the root element is not Data";
+  if (!ValidVersion(root.child("AppVersion").attribute("version").value()))
+    return "AppVersion has no version of two to four whole numbers";
+  for (pugi::xml_node child : root.children()) {
+    if (child.type() != pugi::node_element) return "Data holds something that is not an element";
+    const std::string_view name = child.name();
+    if (name == "AppVersion") continue;
+    if (name != "LevelData" && name != "AFKData" && name != "ClearData") return "unknown element " + std::string(name);
+    const std::string_view flag = child.attribute("IsChange").value();
+    if (flag != "true" && flag != "false") return std::string(name) + ": IsChange is neither true nor false";
+  }
+  return {};
+}
+
 void SceneLogin::DeleteFile(const std::string& path) {
   std::error_code error;
   fs::remove(path, error);

@@ -45,6 +45,8 @@ class SceneLogin : public SceneBase {
   // Copies apkpath over localpath when both have a version and the two differ.
   static void CheckVersion(const std::string& localpath, const std::string& apkpath);
   static void DeleteFile(const std::string& path);
+  // What is wrong with a data-change file (the asset check's question); empty when nothing.
+  static std::string CheckFile(const std::string& path);
 
   void OnStart() override;
 };
