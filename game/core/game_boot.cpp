@@ -7,8 +7,9 @@
 namespace game {
 
 // The read-only folder is the assets folder: the data-change file ships there.
-void Boot(engine::Runtime& runtime) {
+void Boot(engine::Runtime& runtime, const StartUpOptions& switches) {
   engine::Application& app = runtime.app();
+  if (!app.FindService<StartUpOptions>()) app.AddService<StartUpOptions>(switches);
   if (app.FindService<DataServices::StoreFolders>()) return;
   app.AddService<DataServices::StoreFolders>(DataServices::StoreFolders{runtime.options().assets, runtime.dataDir()});
 }

@@ -4,6 +4,8 @@
 //   auto runtime = engine::Runtime::Create(options, &error);
 //   game::Boot(*runtime);
 //   runtime->app().world().LoadFirstScene(game::kFirstScene);
+#include "game/core/game_enter.h"
+
 namespace engine {
 class Runtime;
 }
@@ -13,6 +15,7 @@ namespace game {
 // The scene the game starts in; its GameEnter starts the game.
 inline constexpr const char* kFirstScene = "LoginScene";
 
-void Boot(engine::Runtime& runtime);
+// `switches` turn on what the login scene's settings leave off.
+void Boot(engine::Runtime& runtime, const StartUpOptions& switches = {});
 
 }  // namespace game

@@ -93,6 +93,12 @@ void GameEnter::OnStart() {
   if (!first_) return;
   auto& seams = StartUpSeams::Of();
   if (seams.KeepScreenOn) seams.KeepScreenOn();
+  if (const auto* options = app().FindService<StartUpOptions>()) {
+    IsShowFps = IsShowFps || options->showFps;
+    IsShowPipeUI = IsShowPipeUI || options->showPipeUI;
+    IsOutLog = IsOutLog || options->logFiles;
+    IsUseDebugCommand = IsUseDebugCommand || options->debugCommand;
+  }
   SceneMgr& scenes = SceneMgr::I();
   scenes.IsShowFps = IsShowFps;
   scenes.IsShowPipeUI = IsShowPipeUI;

@@ -40,6 +40,14 @@ struct StartUpSeams {
   std::function<void()> CloseStore;  // the quit notice
 };
 
+// Switches that a developer turns on from the command line, over the scene's settings.
+struct StartUpOptions {
+  bool showFps = false;
+  bool showPipeUI = false;
+  bool logFiles = false;
+  bool debugCommand = false;
+};
+
 class GameEnter : public engine::Component {
  public:
   static void Describe(engine::Fields<GameEnter>& f);
