@@ -2,6 +2,10 @@
 // The kinds of scene mode and the small records the scene manager keeps.
 #include <cstdint>
 
+#include <string_view>
+#include <utility>
+
+#include "engine/base/fields.h"
 #include "engine/base/math.h"
 
 enum class eSceneType : int32_t {
@@ -16,6 +20,24 @@ enum class eSceneType : int32_t {
   eSceneType_TreeChallenge = 7,
   eSceneType_RandomChallenge = 8,
   eSceneType_BonusChallenge = 9,
+};
+
+template <>
+struct engine::EnumNames<eSceneType> {
+  static constexpr bool kDefined = true;
+  static constexpr std::pair<eSceneType, std::string_view> kNames[] = {
+      {eSceneType::eSceneType_None, "eSceneType_None"},
+      {eSceneType::eSceneType_Login, "eSceneType_Login"},
+      {eSceneType::eSceneType_MainUI, "eSceneType_MainUI"},
+      {eSceneType::eSceneType_Store, "eSceneType_Store"},
+      {eSceneType::eSceneType_battleCommon, "eSceneType_battleCommon"},
+      {eSceneType::eSceneType_SkillPick, "eSceneType_SkillPick"},
+      {eSceneType::eSceneType_Protection, "eSceneType_Protection"},
+      {eSceneType::eSceneType_Clean, "eSceneType_Clean"},
+      {eSceneType::eSceneType_TreeChallenge, "eSceneType_TreeChallenge"},
+      {eSceneType::eSceneType_RandomChallenge, "eSceneType_RandomChallenge"},
+      {eSceneType::eSceneType_BonusChallenge, "eSceneType_BonusChallenge"},
+  };
 };
 
 // The page the main menu opens on.
