@@ -34,6 +34,19 @@ struct LevelStartInfo {
   int RobotSKL = 0;
 };
 
+// One mounted weapon's part in the level-start event's attack figure.
+struct MountedWeaponFigures {
+  float baseHurt = 0;
+  float levelHurtValue = 0;
+  float carHurtCorrectionValue = 0;
+  int weaponLevel = 0;
+};
+// The sum over the mounted weapons of the truncated baseHurt / correction +
+// levelHurtValue / correction x level + carBonus + pilotAttack. A correction of 0
+// (or less) divides by 1: the weapon's own damage counts uncorrected, where a
+// division by 0 would add an undefined number to the report.
+int RobotDMG(const std::vector<MountedWeaponFigures>& weapons, int carBonus, float pilotAttack);
+
 struct SceneSeams {
   static SceneSeams& Of();
 

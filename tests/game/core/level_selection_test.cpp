@@ -63,3 +63,16 @@ TEST_F(SceneFlowTest, TheTutorialsStepsMoveOnlyFromTheSavedStep) {
 
 }  // namespace
 }  // namespace scene_test
+
+namespace scene_test {
+namespace {
+
+TEST(RobotDMG, SumsTheWeaponsAndNeverDividesByZero) {
+  const std::vector<MountedWeaponFigures> weapons = {{100, 10, 2, 3}, {40, 4, 0, 1}};
+  // 50 + 15 + 5 + 2.5 = 72.5 -> 72; 40 + 4 + 5 + 2.5 = 51.5 -> 51
+  EXPECT_EQ(RobotDMG(weapons, 5, 2.5f), 72 + 51);
+  EXPECT_EQ(RobotDMG({}, 5, 2.5f), 0);
+}
+
+}  // namespace
+}  // namespace scene_test
