@@ -25,6 +25,11 @@ constexpr std::string_view kLoadingWin = "LoadingWin";
 // The name under which the battle HUD goes back to the pool.
 constexpr std::string_view kBattleUIPoolName = "Tambour/MainUI";
 
+// A test scene is entered as a tree challenge, a Clean level, or a plain battle.
+eSceneType TestSceneKind(eSceneType type) {
+  if (type == eSceneType::eSceneType_TreeChallenge || type == eSceneType::eSceneType_Clean) return type;
+  return eSceneType::eSceneType_battleCommon;
+}
 }  // namespace
 
 void SceneMgr::Describe(engine::Fields<SceneMgr>& f) {
@@ -170,9 +175,7 @@ void SceneMgr::GotoTestScene(uint32_t testSceneID, uint32_t subSceneID, eSceneTy
   bSceneChange = true;
   LeaveCurrentMode();
   InitLevels(testSceneID);
-  const eSceneType kind = type == eSceneType::eSceneType_TreeChallenge ? type
-                          : type == eSceneType::eSceneType_Clean       ? type
-                                                                       : eSceneType::eSceneType_battleCommon;
+  const eSceneType kind = TestSceneKind(type);
   SceneBase* mode = MakeMode(kind);
   bSceneChange = false;  // so that the player's loadout object can be made
   if (!mode) return;
@@ -191,9 +194,7 @@ void SceneMgr::InitTestScene(uint32_t sceneID, uint32_t subSceneID, eSceneType t
   InitLevels(sceneID);
   if (auto& skills = SceneSeams::Of().InitSkills) skills();
   IsDebug = true;
-  const eSceneType kind = type == eSceneType::eSceneType_TreeChallenge ? type
-                          : type == eSceneType::eSceneType_Clean       ? type
-                                                                       : eSceneType::eSceneType_battleCommon;
+  const eSceneType kind = TestSceneKind(type);
   SceneBase* mode = MakeMode(kind);
   if (!mode) return;
   mode->InitData(subSceneID, -1);
