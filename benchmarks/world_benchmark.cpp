@@ -2,25 +2,11 @@
 // nothing. Prints a hash of the end state so that two runs can be compared.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "engine/animation/tween.h"
 #include "engine/scene/world.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tools/support/allocation_counter.h"
 
 namespace {
 
@@ -54,9 +40,9 @@ void IdleFrame(benchmark::State& state) {
   engine::World world;
   engine::Tweens tweens(world);
   BuildWorld(world, static_cast<int>(state.range(0)));
-  const long before = gAllocations.load();
+  const long before = allocation_counter::Count();
   for (auto _ : state) world.Frame(1.0f / 60.0f);
-  const long allocations = gAllocations.load() - before;
+  const long allocations = allocation_counter::Count() - before;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   std::printf("idle_frame objects=%lld hash=%016llx\n", static_cast<long long>(state.range(0)),

@@ -38,13 +38,15 @@ endfunction()
 
 # Links static libraries whole, so that classes registered by static objects
 # (components, windows, skill steps made by name) are not dropped.
+# All in one pair of switches: CMake drops repeated link options, so a pair per
+# library would leave every library after the first linked only in part.
 function(torvane_link_whole target)
+  set(archives)
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE ${lib})
-    # One option per library: CMake drops repeated options, which would leave
-    # every library after the first out of the whole-archive pair.
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
+    list(APPEND archives "$<TARGET_FILE:${lib}>")
   endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
 endfunction()
 
 # torvane_test(NAME SOURCES... DEPS ...)

@@ -8,7 +8,8 @@
 #include "engine/runtime/asset_check.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
-#include "engine/widgets/stage.h"
+#include "engine/widgets/package.h"
+#include "game/core/asset_loading.h"
 #include "game/core/scene_login.h"
 #include "game/data/data_check.h"
 
@@ -29,23 +30,33 @@ int main(int argc, char** argv) {
   app.AddService<engine::TemplateLibrary>(app);
   engine::AssetChecks checks;
   checks.AddEngineKinds();
-  checks.Add(".json", Table::CheckDataFile);  // the configuration tables
-  checks.Add(".xml", [](engine::Application& app, const std::string& path) {
+  checks.Add(".json", [](engine::Application& a, const std::string& path) {
+    // The numbered curves are one record; every other JSON file is a table.
+    if (path == std::string(CurveData::fileName) + std::string(CurveData::kExtension)) {
+      std::vector<engine::FieldError> errors;
+      CurveData curves;
+      engine::ReadContext ctx;
+      ctx.file = path;
+      ctx.errors = &errors;
+      auto tree = a.assets().ReadTree(path, true);
+      if (!tree)
+        errors.push_back({path, 0, "missing or malformed"});
+      else
+        engine::ReadRecord(*tree, curves, ctx);
+      if (errors.empty() && curves.Curve.keys.size() != curves.Curve.values.size())
+        errors.push_back({path, 0, "Curve: the keys and the values differ in number"});
+      return errors;
+    }
+    return Table::CheckDataFile(a, path);
+  });  // the configuration tables
+  checks.Add(".xml", [](engine::Application& a, const std::string& path) {
     // The data-change file, at the top; the language packs below Vellum.
-    if (path != SceneLogin::kShippedName) return Table::CheckDataFile(app, path);
-    const std::string problem = SceneLogin::CheckFile((app.options().assets / path).string());
+    if (path != SceneLogin::kShippedName) return Table::CheckDataFile(a, path);
+    const std::string problem = SceneLogin::CheckFile((a.options().assets / path).string());
     if (problem.empty()) return std::vector<engine::FieldError>{};
     return std::vector<engine::FieldError>{{path, 0, problem}};
   });
-  // Window packages, each read by a stage of its own as the game reads it.
-  checks.Add(".ui", [](engine::Application& app, const std::string& path) {
-    std::vector<engine::FieldError> errors;
-    const std::string package = path.substr(0, path.find_last_of('/'));
-    engine::widgets::Stage stage(app.options().assets.string());
-    std::string error;
-    if (!stage.AddPackage(package, &error)) errors.push_back({path, 0, error});
-    return errors;
-  });
+  checks.Add(".ui", engine::widgets::CheckUiPackage);
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());

@@ -15,6 +15,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/ui/ui_renderer.h"
+#include "tools/offscreen_picture.h"
 
 namespace {
 
@@ -306,27 +307,12 @@ int main(int argc, char** argv) {
   engine::IVec2 size{1200, 1920};
   if (argc > 3) size = {std::atoi(argv[2]), std::atoi(argv[3])};
   int frames = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+  OffscreenPicture picture;
+  std::string error;
+  if (!picture.Open(size, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_Window* window = SDL_CreateWindow("gallery", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    std::fprintf(stderr, "GL: %s\n", SDL_GetError());
-    return 1;
-  }
-  unsigned framebuffer = 0, colour = 0;
-  glGenFramebuffers(1, &framebuffer);
-  glGenRenderbuffers(1, &colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
 
   int result = 0;
   try {
@@ -355,26 +341,13 @@ int main(int argc, char** argv) {
       std::printf("%.2f ms a frame after the first\n", seconds * 1000.0 / (frames - 1));
     }
 
-    std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ABGR8888);
-    for (int row = 0; row < size.y; ++row) {
-      std::memcpy(static_cast<uint8_t*>(surface->pixels) + row * surface->pitch,
-                  pixels.data() + static_cast<size_t>(size.y - 1 - row) * size.x * 4, static_cast<size_t>(size.x) * 4);
-    }
-    if (IMG_SavePNG(surface, out.c_str()) != 0) {
-      std::fprintf(stderr, "could not write %s: %s\n", out.c_str(), IMG_GetError());
+    if (!picture.Save(out, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
       result = 1;
     }
-    SDL_FreeSurface(surface);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     result = 1;
   }
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteRenderbuffers(1, &colour);
-  // The window and its context stay until the process ends: closing the last
-  // one unloads the GL driver, stranding its own allocations, which the leak
-  // checker would then report.
   return result;
 }

@@ -39,15 +39,19 @@ class Event {
   Event(Event&&) = default;
   Event& operator=(Event&&) = default;
 
-  // A member function of an owner. Objects are checked for life on each raise;
-  // other owners must remove themselves before they go.
+  // A member function of an owner; one taking no arguments ignores the raise's.
+  // Objects are checked for life on each raise; other owners must remove
+  // themselves before they go.
   template <class T, class... Params>
   void Add(T* owner, void (T::*method)(Params...)) {
     Entry entry;
     entry.owner = owner;
     entry.method = detail::MethodKey::Of(method);
     if constexpr (std::is_base_of_v<Object, T>) entry.life = Ref<Object>(static_cast<Object*>(owner));
-    entry.call = std::make_shared<const Function>([owner, method](Args... args) { (owner->*method)(args...); });
+    if constexpr (sizeof...(Params) == 0 && sizeof...(Args) != 0)
+      entry.call = std::make_shared<const Function>([owner, method](Args...) { (owner->*method)(); });
+    else
+      entry.call = std::make_shared<const Function>([owner, method](Args... args) { (owner->*method)(args...); });
     entries_.push_back(std::move(entry));
   }
   // A function that belongs to `owner` (removed with RemoveOwner, or by the owner's death).

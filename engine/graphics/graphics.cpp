@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/base/log.h"
+#include "engine/base/unique_list.h"
 #include "engine/render/model/model.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/application.h"
@@ -20,22 +21,6 @@ struct EnumNames<FogMode> {
       {FogMode::Exponential, "Exponential"},
       {FogMode::ExponentialSquared, "ExponentialSquared"}};
 };
-
-namespace {
-Graphics* GraphicsOf(const Component& c) {
-  World& world = c.world();
-  return world.HasApp() ? world.app().FindService<Graphics>() : nullptr;
-}
-
-template <class T>
-void AddOnce(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-template <class T>
-void RemoveFrom(std::vector<T*>& list, T* item) {
-  list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-}  // namespace
 
 // ---- service -----------------------------------------------------------------
 
@@ -185,6 +170,7 @@ void Graphics::DrawNow() {
     item.receiveShadows = r->receiveShadows;
     items_.push_back(item);
   }
+  beforeCameras.Raise(*renderer_);
   std::vector<CameraView*> order;
   for (CameraView* c : cameras_)
     if (c->IsActiveAndEnabled()) order.push_back(c);
@@ -211,7 +197,7 @@ void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
 
 void MeshRenderer::Resolve() {
   resolved_ = true;
-  Graphics* g = GraphicsOf(*this);
+  Graphics* g = ServiceOf<Graphics>(*this);
   if (!g) return;
   if (!mesh && !model.empty()) {
     int index = -1;
@@ -226,7 +212,7 @@ void MeshRenderer::Resolve() {
 }
 
 bool MeshRenderer::WorldBounds(Vec3& min, Vec3& max) const {
-  Graphics* g = GraphicsOf(*this);
+  Graphics* g = ServiceOf<Graphics>(*this);
   if (!g || !g->renderer() || !mesh) return false;
   const Bounds b = g->renderer()->MeshBounds(mesh);
   const Mat4& m = transform().LocalToWorld();
@@ -242,10 +228,10 @@ bool MeshRenderer::WorldBounds(Vec3& min, Vec3& max) const {
 }
 
 void MeshRenderer::OnEnable() {
-  if (Graphics* g = GraphicsOf(*this)) AddOnce(g->meshRenderers_, this);
+  if (Graphics* g = ServiceOf<Graphics>(*this)) AddOnce(g->meshRenderers_, this);
 }
 void MeshRenderer::OnDisable() {
-  if (Graphics* g = GraphicsOf(*this)) RemoveFrom(g->meshRenderers_, this);
+  if (Graphics* g = ServiceOf<Graphics>(*this)) RemoveFrom(g->meshRenderers_, this);
 }
 
 // ---- model renderer ----------------------------------------------------------
@@ -263,7 +249,7 @@ void ModelRenderer::Describe(Fields<ModelRenderer>& f) {
 void ModelRenderer::OnCreate() { Build(); }
 
 void ModelRenderer::Build() {
-  Graphics* g = GraphicsOf(*this);
+  Graphics* g = ServiceOf<Graphics>(*this);
   if (!g || model.empty()) return;
   auto m = g->Model(model);
   if (!m) return;
@@ -298,7 +284,7 @@ void ModelRenderer::Build() {
 }
 
 GameObject* ModelRenderer::PartObject(std::string_view name) const {
-  Graphics* g = GraphicsOf(*this);
+  Graphics* g = ServiceOf<Graphics>(*this);
   if (!g) return nullptr;
   auto m = g->Model(model);
   if (!m) return nullptr;
@@ -307,7 +293,7 @@ GameObject* ModelRenderer::PartObject(std::string_view name) const {
 }
 
 bool ModelRenderer::ApplyPose(std::string_view name) {
-  Graphics* g = GraphicsOf(*this);
+  Graphics* g = ServiceOf<Graphics>(*this);
   auto m = g ? g->Model(model) : nullptr;
   const model::ModelPose* p = m ? m->FindPose(name) : nullptr;
   if (!p) return false;
@@ -359,20 +345,20 @@ Camera CameraView::ToCamera() const {
 }
 
 Vec3 CameraView::WorldToScreen(Vec3 world) const {
-  Graphics* g = GraphicsOf(*this);
+  Graphics* g = ServiceOf<Graphics>(*this);
   return engine::WorldToScreen(ToCamera(), g ? g->targetSize() : IVec2(600, 960), world);
 }
 
 Ray CameraView::ScreenPointToRay(Vec2 screen) const {
-  Graphics* g = GraphicsOf(*this);
+  Graphics* g = ServiceOf<Graphics>(*this);
   return engine::ScreenPointToRay(ToCamera(), g ? g->targetSize() : IVec2(600, 960), screen);
 }
 
 void CameraView::OnEnable() {
-  if (Graphics* g = GraphicsOf(*this)) AddOnce(g->cameras_, this);
+  if (Graphics* g = ServiceOf<Graphics>(*this)) AddOnce(g->cameras_, this);
 }
 void CameraView::OnDisable() {
-  if (Graphics* g = GraphicsOf(*this)) RemoveFrom(g->cameras_, this);
+  if (Graphics* g = ServiceOf<Graphics>(*this)) RemoveFrom(g->cameras_, this);
 }
 
 // ---- light and air -----------------------------------------------------------
@@ -388,10 +374,10 @@ void Sunlight::Describe(Fields<Sunlight>& f) {
   f.Add("shadowDistance", &Sunlight::shadowDistance);
 }
 void Sunlight::OnEnable() {
-  if (Graphics* g = GraphicsOf(*this)) AddOnce(g->lights_, this);
+  if (Graphics* g = ServiceOf<Graphics>(*this)) AddOnce(g->lights_, this);
 }
 void Sunlight::OnDisable() {
-  if (Graphics* g = GraphicsOf(*this)) RemoveFrom(g->lights_, this);
+  if (Graphics* g = ServiceOf<Graphics>(*this)) RemoveFrom(g->lights_, this);
 }
 
 ENGINE_REGISTER_COMPONENT(Atmosphere, "Atmosphere");
@@ -408,10 +394,10 @@ void Atmosphere::Describe(Fields<Atmosphere>& f) {
   f.Add("fogDensity", &Atmosphere::fogDensity);
 }
 void Atmosphere::OnEnable() {
-  if (Graphics* g = GraphicsOf(*this)) AddOnce(g->atmospheres_, this);
+  if (Graphics* g = ServiceOf<Graphics>(*this)) AddOnce(g->atmospheres_, this);
 }
 void Atmosphere::OnDisable() {
-  if (Graphics* g = GraphicsOf(*this)) RemoveFrom(g->atmospheres_, this);
+  if (Graphics* g = ServiceOf<Graphics>(*this)) RemoveFrom(g->atmospheres_, this);
 }
 
 }  // namespace engine

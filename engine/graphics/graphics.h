@@ -85,6 +85,9 @@ class Graphics {
   void DrawNow();
   // Raised after the cameras, for what draws over the scene (the UI layers).
   Event<> overlay;
+  // Raised once a drawing starts, before any camera draws: meshes made for this
+  // frame alone (particles, lines, trails) are handed to the renderer here.
+  Event<Renderer&> beforeCameras;
 
  private:
   friend class MeshRenderer;

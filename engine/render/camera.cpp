@@ -57,4 +57,24 @@ Ray ScreenPointToRay(const Camera& camera, IVec2 targetSize, Vec2 screen) {
   return {origin, math::Normalize(end - origin)};
 }
 
+Frustum Frustum::Of(const Mat4& m) {
+  // Rows of the matrix; planes of the clip cube -w <= x, y, z <= w.
+  const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+  const Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+  const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  const std::array<Vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  Frustum f;
+  for (size_t i = 0; i < 6; ++i) f.planes[i] = {Vec3(p[i]), p[i].w};
+  return f;
+}
+
+bool Frustum::Outside(Vec3 center, Vec3 extents) const {
+  for (const Plane& p : planes) {
+    const float reach = glm::dot(glm::abs(p.normal), extents);
+    if (glm::dot(p.normal, center) + p.d + reach < 0) return true;
+  }
+  return false;
+}
+
 }  // namespace engine

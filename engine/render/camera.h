@@ -2,6 +2,7 @@
 // The camera as plain data, and the maths between world and screen. The camera looks
 // along its +Z with +Y up (left-handed); screen positions are in pixels of the target
 // with the origin at the bottom left.
+#include <array>
 #include <cstdint>
 
 #include "engine/base/math.h"
@@ -58,5 +59,17 @@ CameraMatrices ComputeCameraMatrices(const Camera& camera, IVec2 targetSize);
 Vec3 WorldToScreen(const Camera& camera, IVec2 targetSize, Vec3 world);
 // The ray from the near plane through a screen point, into the scene.
 Ray ScreenPointToRay(const Camera& camera, IVec2 targetSize, Vec2 screen);
+
+// The six planes of what a view-projection matrix sees, for culling.
+struct Frustum {
+  struct Plane {
+    Vec3 normal;
+    float d;
+  };
+  std::array<Plane, 6> planes;
+  static Frustum Of(const Mat4& viewProjection);
+  // True when a box (centre and half sizes) lies wholly outside.
+  bool Outside(Vec3 center, Vec3 extents) const;
+};
 
 }  // namespace engine

@@ -72,38 +72,12 @@ struct Visible {
   uint32_t order;  // position in the submitted list, the last tie-break
 };
 
-struct Plane {
-  Vec3 normal;
-  float d;
-};
-using Frustum = std::array<Plane, 6>;
-
-Frustum FrustumOf(const Mat4& m) {
-  // Rows of the matrix; planes of the clip cube -w <= x, y, z <= w.
-  Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
-  Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
-  Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
-  Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
-  std::array<Vec4, 6> p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  Frustum f;
-  for (size_t i = 0; i < 6; ++i) f[i] = {Vec3(p[i]), p[i].w};
-  return f;
-}
-
 // The mesh's box moved into the world, as a centre and half sizes.
 void WorldBox(const Bounds& local, const Mat4& transform, Vec3& center, Vec3& extents) {
   center = Vec3(transform * Vec4(local.Center(), 1));
   Vec3 e = local.Extents();
   glm::mat3 a(transform);
   extents = glm::abs(a[0]) * e.x + glm::abs(a[1]) * e.y + glm::abs(a[2]) * e.z;
-}
-
-bool Outside(const Frustum& frustum, Vec3 center, Vec3 extents) {
-  for (const Plane& p : frustum) {
-    float reach = glm::dot(glm::abs(p.normal), extents);
-    if (glm::dot(p.normal, center) + p.d + reach < 0) return true;
-  }
-  return false;
 }
 
 // A texture of fixed size, filtered linearly and clamped at its edges; a depth texture
@@ -345,7 +319,7 @@ struct Renderer::State {
       if (!accept(item, *material, block)) return;
       Vec3 center, extents;
       WorldBox(mesh->bounds, item.transform, center, extents);
-      if (Outside(frustum, center, extents)) {
+      if (frustum.Outside(center, extents)) {
         ++stats.culled;
         return;
       }
@@ -464,7 +438,7 @@ struct Renderer::State {
           block && block->Has(BlockProperty::Dissolve) ? block->Get(BlockProperty::Dissolve).x : m.dissolve;
       return m.shader != ShaderKind::Dissolve || dissolve < 1;
     };
-    Gather(items, FrustumOf(lightViewProjection), Vec3(0), Vec3(0, 0, 1), casts);
+    Gather(items, Frustum::Of(lightViewProjection), Vec3(0), Vec3(0, 0, 1), casts);
     stats.culled = culledBefore;  // only the camera's culling counts
     MakeBatches(true);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
@@ -795,7 +769,7 @@ void Renderer::Render(const Camera& camera, const Environment& env, std::span<co
 
   CameraMatrices m = ComputeCameraMatrices(camera, s.drawable);
   Vec3 forward = camera.rotation * Vec3(0, 0, 1);
-  s.Gather(items, FrustumOf(m.viewProjection), camera.position, forward,
+  s.Gather(items, Frustum::Of(m.viewProjection), camera.position, forward,
            [&](const DrawItem& item, const Material&, const PropertyBlock*) {
              return ((camera.cullingMask >> item.layer) & 1u) != 0;
            });

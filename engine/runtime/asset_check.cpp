@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include "engine/animation/animation_assets.h"
+#include "engine/animation/animation_system.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/synth.h"
 #include "engine/base/log.h"
 #include "engine/behaviour/tree_asset.h"
+#include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/model/model.h"
@@ -49,6 +52,13 @@ std::vector<FieldError> CheckSound(Application& app, const std::string& path) {
   if (!text) return {{path, 0, "cannot be read"}};
   return {{"", 0, error}};
 }
+// Clip files read their models' poses through the drawing service's model loader.
+std::vector<FieldError> CheckAnimation(Application& app, const std::string& path) {
+  app.Service<Graphics>();
+  app.Service<AnimationSystem>();
+  return CheckAnimationAsset(app.assets(), path);
+}
+
 std::vector<FieldError> CheckPicture(Application& app, const std::string& path) {
   auto bytes = app.assets().ReadText(path, true);
   if (!bytes) return {{path, 0, "cannot be read"}};
@@ -84,6 +94,8 @@ void AssetChecks::AddEngineKinds() {
     KeyFingers().Load(app.assets(), path, &errors);
     return errors;
   });
+  Add(".clips", CheckAnimation);
+  Add(".animator", CheckAnimation);
   Add(".svg", CheckPicture);
   Add(".png", CheckPicture);
   Add(".tree", [](Application& app, const std::string& path) { return CheckTreeFile(app.assets(), path); });

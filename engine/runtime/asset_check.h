@@ -18,7 +18,8 @@ class AssetChecks {
   using Checker = std::function<std::vector<FieldError>(Application& app, const std::string& path)>;
   // `extension` includes the dot: ".mould".
   void Add(std::string extension, Checker checker);
-  // The engine's own kinds: templates, scenes, models, materials, sounds, pictures, trees.
+  // The engine's own kinds: templates, scenes, models, materials, sounds, pictures, trees,
+  // clips and animators.
   void AddEngineKinds();
   // Checks every file below the assets folder; a file of no known kind is an error.
   std::vector<FieldError> CheckAll(Application& app) const;

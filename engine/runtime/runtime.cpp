@@ -3,10 +3,14 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/animation/animation_system.h"
 #include "engine/animation/tween.h"
+#include "engine/audio/audio_components.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/behaviour/tree_manager.h"
+#include "engine/camera/cameras.h"
+#include "engine/effects/effects.h"
 #include "engine/graphics/graphics.h"
 #include "engine/navigation/nav_components.h"
 #include "engine/physics/physics.h"
@@ -51,9 +55,13 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   app.AddService<Tweens>(app);
   app.AddService<TreeManager>(app);
   app.AddService<Physics>(app);  // the layer names are known before any scene object
+  // Animators run after routines; their controllers and clips load with the templates.
+  app.AddService<AnimationSystem>(app);
   runtime->graphics_ = &app.AddService<Graphics>(app.world(), app.assets(), runtime->renderer_.get());
   runtime->graphics_->SetDrawing(options.drawEveryFrame && !options.headless);
   if (runtime->platform_) runtime->graphics_->SetTargetSize(runtime->platform_->DrawableSize());
+  app.AddService<Effects>(app);
+  app.AddService<Cameras>(app);
   runtime->input_ = &app.AddService<Input>();
   runtime->keyFingers_ = &app.AddService<KeyFingers>();
   runtime->keyFingers_->Load(app.assets());
@@ -63,6 +71,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   audio::AudioConfig audioConfig;
   if (options.headless || options.stepped) audioConfig.output = audio::AudioOutput::Silent;
   app.AddService<audio::AudioSystem>(audioConfig);
+  app.AddService<AudioScene>(app);
   // Input first of all in a frame.
   app.world().AddHook(
       Phase::Input, runtime.get(), [r = runtime.get()] { r->input_->BeginFrame(r->events_); }, -1000);

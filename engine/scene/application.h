@@ -76,4 +76,12 @@ class Application {
   bool quitRequested_ = false;
 };
 
+// The service T of the application a component lives in; null when its world has
+// no application or the application no such service (tools, tests).
+template <class T>
+T* ServiceOf(const Component& component) {
+  World& world = component.world();
+  return world.HasApp() ? world.app().FindService<T>() : nullptr;
+}
+
 }  // namespace engine

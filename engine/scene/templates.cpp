@@ -180,6 +180,24 @@ struct TemplateLibrary::Build {
     if (nested) child->SetName(name);
   }
 
+  // Every root of a scene file as a template under `holder`, each the root its own
+  // references start from.
+  void ApplyScene(World& world, GameObject* holder, const Value& tree, const std::string& path) {
+    for (const auto& [key, node] : tree.members()) {
+      if (key != "object") {
+        Error(path, node, "a scene holds only 'object' roots, not '" + key + "'");
+        continue;
+      }
+      const auto tokens = text_tree::Tokens(node);
+      const std::string rootName = tokens.empty() ? std::string() : std::string(tokens.front());
+      GameObject* root = world.CreateTemplate(rootName);
+      root->transform().SetParent(&holder->transform(), false);
+      const bool nested = node.Find("template") != nullptr;
+      ApplyObject(root, node, path, root);
+      if (nested && !rootName.empty()) root->SetName(rootName);
+    }
+  }
+
   void Finish() {
     for (auto& fixup : fixups) fixup();
     fixups.clear();
@@ -249,15 +267,10 @@ std::vector<FieldError> TemplateLibrary::Check(std::string_view path) {
       errors.push_back({std::string(path), 0, "missing or malformed"});
       return errors;
     }
+    // Built as the game builds it, so that references between roots resolve.
     GameObject* holder = world_.CreateTemplate("scene");
     Build build{*this, errors};
-    for (const auto& [key, node] : tree->members()) {
-      if (key != "object") {
-        build.Error(std::string(path), node, "a scene holds only 'object' roots, not '" + key + "'");
-        continue;
-      }
-      build.ApplyChild(holder, node, std::string(path), nullptr);
-    }
+    build.ApplyScene(world_, holder, *tree, std::string(path));
     build.Finish();
     world_.DestroyTemplate(holder);
     return errors;
@@ -275,20 +288,7 @@ bool TemplateLibrary::BuildScene(World& world, const std::string& name) {
   std::vector<FieldError> errors;
   GameObject* holder = world.CreateTemplate("scene:" + name);
   Build build{*this, errors};
-  for (const auto& [key, node] : tree->members()) {
-    if (key != "object") {
-      build.Error(path, node, "a scene holds only 'object' roots, not '" + key + "'");
-      continue;
-    }
-    const auto tokens = text_tree::Tokens(node);
-    const std::string rootName = tokens.empty() ? std::string() : std::string(tokens.front());
-    GameObject* root = world.CreateTemplate(rootName);
-    root->transform().SetParent(&holder->transform(), false);
-    const bool nested = node.Find("template") != nullptr;
-    build.ApplyObject(root, node, path, root);
-    if (nested && !rootName.empty()) root->SetName(rootName);
-    (void)nested;
-  }
+  build.ApplyScene(world, holder, *tree, path);
   build.Finish();
   for (const FieldError& e : errors) LogError("{}", e.ToString());
   if (errors.empty()) {

@@ -13,6 +13,14 @@ namespace engine::widgets {
 
 namespace {
 Color Faded(Color c, float factor) { return Color{c.r, c.g, c.b, c.a * factor}; }
+
+bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameStyle(const ui::TextStyle& a, const ui::TextStyle& b) {
+  return a.size == b.size && a.weight == b.weight && SameColor(a.color, b.color) && a.lineSpacing == b.lineSpacing &&
+         a.align == b.align && a.verticalAlign == b.verticalAlign && a.wrap == b.wrap &&
+         a.shrinkToFit == b.shrinkToFit && a.minSize == b.minSize && a.outlineWidth == b.outlineWidth &&
+         SameColor(a.outlineColor, b.outlineColor);
+}
 }  // namespace
 
 // ---- Shape -------------------------------------------------------------------------
@@ -91,12 +99,24 @@ void Text::ClearVars() {
   vars_.clear();
 }
 
+const ui::TextLayout& Text::Layout(UiRenderer& ui, const std::string& shown, const ui::TextStyle& s) {
+  // Laying text out is most of a window's drawing time, and most texts stand still.
+  if (laid_.renderer != &ui || laid_.text != shown || laid_.box != size() || !SameStyle(laid_.style, s)) {
+    laid_.renderer = &ui;
+    laid_.text = shown;
+    laid_.style = s;
+    laid_.box = size();
+    laid_.layout = ui.LayoutText(shown, s, size());
+  }
+  return laid_.layout;
+}
+
 void Text::DrawSelf(UiRenderer& ui, float) {
   const std::string shown = text();
   if (shown.empty()) return;
   ui::TextStyle s = style;
   s.color = Tint(s.color);
-  ui.DrawText(ui.LayoutText(shown, s, size()), {0, 0, size().x, size().y});
+  ui.DrawText(Layout(ui, shown, s), {0, 0, size().x, size().y});
 }
 
 // ---- Text field -------------------------------------------------------------------------
@@ -133,7 +153,7 @@ void TextField::DrawSelf(UiRenderer& ui, float alpha) {
   }
   ui::TextStyle s = style;
   s.color = Faded(s.color, 0.45f);
-  ui.DrawText(ui.LayoutText(prompt, s, size()), {0, 0, size().x, size().y});
+  ui.DrawText(Layout(ui, prompt, s), {0, 0, size().x, size().y});
 }
 
 // ---- Picture ---------------------------------------------------------------------------

@@ -55,8 +55,17 @@ class Text : public Widget {
  protected:
   void DrawSelf(UiRenderer& ui, float alpha) override;
   bool CatchesTouches() const override { return false; }
+  // The layout of `shown` in `s`, kept while neither changes.
+  const ui::TextLayout& Layout(UiRenderer& ui, const std::string& shown, const ui::TextStyle& s);
 
  private:
+  struct Laid {
+    const UiRenderer* renderer = nullptr;
+    std::string text;
+    ui::TextStyle style;
+    Vec2 box{0};
+    ui::TextLayout layout;
+  } laid_;
   std::string text_;
   bool varsOn_ = false;
   std::vector<std::pair<std::string, std::string>> vars_;

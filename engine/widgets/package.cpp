@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/base/log.h"
 #include "engine/base/text_tree.h"
+#include "engine/scene/application.h"
 #include "engine/widgets/stage.h"
 
 namespace engine::widgets {
@@ -341,6 +343,8 @@ struct PackageSet::Builder {
           look.text = stage.Translate(Joined(v));
         else if (field == "icon") {
           Count(p, value, field, v, 1, 1);
+          if (v[0].rfind(kUrlScheme, 0) == 0 && set.PicturePath(v[0]).empty())
+            Fail(p, value, field, fmt::format("no picture {} in a loaded package", v[0]));
           look.icon = v[0];
         } else if (field == "touchable")
           look.touchable = Flag(p, value, field, v);
@@ -453,6 +457,8 @@ struct PackageSet::Builder {
     }
     if (key == "icon") {
       Count(p, node, key, w, 1, 1);
+      if (w[0].rfind(kUrlScheme, 0) == 0 && set.PicturePath(w[0]).empty())
+        Fail(p, node, key, fmt::format("no picture {} in a loaded package", w[0]));
       if (!picture && !(component && component->GetChild("icon")))
         Fail(p, node, key, fmt::format("a {} without an \"icon\" child shows no icon", widget.kind()));
       return widget.SetIcon(w[0]);
@@ -800,6 +806,8 @@ bool PackageSet::Load(std::string name, std::string file, std::string_view text,
         }
       } else if (key == "image") {
         Builder::Count(*p, node, key, w, 2, 2);
+        if (!std::filesystem::is_regular_file(std::filesystem::path(assets_) / w[1]))
+          Builder::Fail(*p, node, key, fmt::format("no picture {} under the assets", w[1]));
         p->images[w[0]] = w[1];
       } else if (key == "palette") {
         for (const auto& [colour, value] : node.members()) {
@@ -863,6 +871,20 @@ std::string PackageSet::PicturePath(std::string_view url) const {
   }
   if (url.empty()) return {};
   return assets_ + "/" + std::string(url);
+}
+
+}  // namespace engine::widgets
+
+namespace engine::widgets {
+
+std::vector<FieldError> CheckUiPackage(Application& app, const std::string& path) {
+  Stage stage(app.options().assets.string());
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  std::string error;
+  if (std::filesystem::path(path).stem() != std::filesystem::path(folder).filename())
+    return {{path, 0, "a UI package is named after its folder: NAME/NAME.ui"}};
+  if (stage.AddPackage(folder, &error)) return {};
+  return {{"", 0, error}};
 }
 
 }  // namespace engine::widgets

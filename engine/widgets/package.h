@@ -9,10 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/fields.h"
 #include "engine/base/value.h"
 #include "engine/widgets/widget.h"
 
+namespace engine {
+class Application;
+}
+
 namespace engine::widgets {
+
+// The asset check's reader of UI packages (".ui"): every error, with file, line and field.
+std::vector<FieldError> CheckUiPackage(Application& app, const std::string& path);
 
 // "ui://Package/Item" into its two names; false when it is not such an address.
 bool SplitUrl(std::string_view url, std::string& package, std::string& item);

@@ -254,6 +254,7 @@ void Stage::HandlePointer(const PlatformEvent& e) {
   presses_.erase(press);
   if (Button* button = target ? Nearest<Button>(target) : nullptr) button->SetPressed(false);
   if (target) target->onTouchEnd.Raise(context);
+  target = ended.target.Get();  // the handler may have disposed of it
   if (dragPointer_ == e.pointer && dragAgent_.IsAlive()) {
     // Let go of the drag agent: whatever lies under it takes the drop.
     std::any data = dragData_;

@@ -19,6 +19,13 @@ void Widget::SetSize(Vec2 size) {
   if (parent_) parent_->ArrangeChildren();
 }
 
+void Widget::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  // Laid-out rows close up over a hidden child.
+  if (parent_) parent_->ArrangeChildren();
+}
+
 void Widget::StretchInParent(glm::vec4 margins) {
   anchor_.kind = Anchor::Stretch;
   anchor_.margins = margins;

@@ -138,7 +138,7 @@ class Widget : public Object {
   void SetAlpha(float alpha) { alpha_ = alpha; }
   // Its own switch; a controller's pages may hide it too (see Shown()).
   bool visible() const { return visible_; }
-  void SetVisible(bool visible) { visible_ = visible; }
+  void SetVisible(bool visible);
   // Visible by its own switch and by every controller that holds it.
   bool Shown() const { return visible_ && !hiddenByPage_; }
   // Shown, and every parent up to the stage is: it is on screen.

@@ -1,10 +1,10 @@
 #include "game/core/pop_up_win.h"
 
-#include "engine/base/log.h"
 #include "engine/base/value.h"
 #include "engine/widgets/kinds.h"
 #include "engine/widgets/widget.h"
-#include "game/core/scene_seams.h"
+#include "game/core/blog.h"
+#include "game/core/event_manager.h"
 #include "game/data/data_cache.h"
 #include "game/data/localization_manager.h"
 #include "game/data/tables.h"
@@ -40,9 +40,7 @@ void SetChildText(Component* owner, std::string_view child, const std::string& t
   if (Widget* w = owner->GetChild(child)) w->SetText(text);
 }
 
-void SetShowSceneUIMask(bool shown) {
-  if (auto& mask = SceneSeams::Of().ShowSceneUIMask) mask(shown);
-}
+void SetShowSceneUIMask(bool shown) { EventManager::DispatchEvent<bool>(GameEventType::ShowSceneUIMask, shown); }
 }  // namespace
 
 void PopUpWin::OnInit() {
@@ -64,7 +62,7 @@ void PopUpWin::DoShowAnimation() {
 void PopUpWin::InitData() {
   const TableMessageBox* row = MessageBoxID == 0 ? nullptr : Table::DataCache::Get<TableMessageBox>(MessageBoxID);
   if (!row) {
-    engine::LogError("提示框ID没有配置，请检查MessageBox.xls ID：{}", MessageBoxID);
+    BLog::LogError("提示框ID没有配置，请检查MessageBox.xls ID：{}", MessageBoxID);
     return;
   }
   auto& texts = LocalizationManager::I();
@@ -83,7 +81,7 @@ void PopUpWin::InitData() {
           if (fields.size() == 2) vars.emplace_back(std::string(fields[0]), std::string(fields[1]));
         }
     } else {
-      engine::LogError("提示框字符串替换失败，参数不正确 id:{}", MessageBoxID);
+      BLog::LogError("提示框字符串替换失败，参数不正确 id:{}", MessageBoxID);
     }
   }
   if (auto* infor = GetObjectByName<Text>("Infor")) {

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/base/log.h"
 #include "engine/scene/application.h"
+#include "game/core/blog.h"
 #include "game/core/panel_manager.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
@@ -44,7 +44,7 @@ bool CopyOver(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
   if (!error) fs::rename(temporary, to, error);
   if (error) {
-    engine::LogError("数据变更文件复制失败 {} -> {}: {}", from.string(), to.string(), error.message());
+    BLog::LogError("数据变更文件复制失败 {} -> {}: {}", from.string(), to.string(), error.message());
     fs::remove(temporary, error);
     return false;
   }
@@ -101,7 +101,7 @@ void SceneLogin::CheckVersion(const std::string& localpath, const std::string& a
   const std::string apkVersion = GetVersion(apkpath);
   if (localVersion.empty() || apkVersion.empty()) return;
   if (!ValidVersion(apkVersion)) {
-    engine::LogError("数据变更文件版本号错误: {}", apkVersion);
+    BLog::LogError("数据变更文件版本号错误: {}", apkVersion);
     return;
   }
   if (localVersion != apkVersion) CopyOver(apkpath, localpath);
@@ -136,7 +136,7 @@ void SceneLogin::LoadFile(const std::string& path) {
   const pugi::xml_parse_result parsed = document.load_file(path.c_str());
   pugi::xml_node root = document.child("Data");
   if (!parsed || !root) {
-    engine::LogError("数据变更文件无法读取 {}: {}", path, parsed ? "没有 Data" : parsed.description());
+    BLog::LogError("数据变更文件无法读取 {}: {}", path, parsed ? "没有 Data" : parsed.description());
     return;
   }
   static const Change kChanges[] = {
@@ -162,12 +162,12 @@ void SceneLogin::LoadFile(const std::string& path) {
   const std::string temporary = path + ".tmp";
   std::error_code error;
   if (!document.save_file(temporary.c_str(), "  ")) {
-    engine::LogError("数据变更文件无法写入 {}", temporary);
+    BLog::LogError("数据变更文件无法写入 {}", temporary);
     return;
   }
   fs::rename(temporary, path, error);
   if (error) {
-    engine::LogError("数据变更文件无法写入 {}: {}", path, error.message());
+    BLog::LogError("数据变更文件无法写入 {}: {}", path, error.message());
     fs::remove(temporary, error);
     return;
   }

@@ -2,11 +2,14 @@
 
 #include <chrono>
 
-#include "engine/base/log.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game/core/blog.h"
+#include "game/core/config_values.h"
+#include "game/core/event_manager.h"
+#include "game/core/game_pool.h"
 #include "game/core/panel_manager.h"
 #include "game/core/scene_login.h"
 #include "game/core/scene_seams.h"
@@ -52,9 +55,7 @@ void SceneMgr::OnCreate() {
 // Runs before the first login mode's start: its data set-up reads `configs`.
 void SceneMgr::OnStart() {
   AppPauseTimeStame = 0;
-  configs.clear();
-  for (const TableConfig& row : Table::DataCache::GetTable<TableConfig>())
-    configs.emplace(row.ID, row.data);  // the first row of an ID wins
+  configs = GameConfigs::Current().configs();
   ServerTimeManager::I().InitServerTime();
   OpenSubUIType = eMainUIOpenSubUIType::LevelUI;
   const engine::IVec2 screen = BrindleUI::UiManager::Instance().ScreenSize();
@@ -71,7 +72,7 @@ SceneBase* SceneMgr::MakeMode(eSceneType kind) {
     mode = add(kind, *object);
   }
   if (!mode) {
-    engine::LogError("没有 {} 模式的场景组件", static_cast<int>(kind));
+    BLog::LogError("没有 {} 模式的场景组件", static_cast<int>(kind));
     world().Destroy(object);
     return nullptr;
   }
@@ -95,7 +96,7 @@ void SceneMgr::GotoScene(eSceneType type) {
     const uint32_t id = GetBattleSceneID();
     const auto* row = Table::DataCache::Get<Tablesublevels>(id);
     if (!row) {
-      engine::LogError("Tablesublevels 没有配置 ID:{}", id);
+      BLog::LogError("Tablesublevels 没有配置 ID:{}", id);
       return;
     }
   }
@@ -125,13 +126,13 @@ void SceneMgr::GotoScene(eSceneType type) {
         return;
       }
       IsDebug = false;
-      if (auto& clear = SceneSeams::Of().ClearEventListeners) clear();
+      BrindleUI::EventManager::ClearListenr();
       if (auto& dispose = SceneSeams::Of().DisposeAllSounds) dispose();
       ReturnToLogin();
       break;
     }
     default:
-      engine::LogError("GotoScene 不支持的模式 {}", static_cast<int>(type));
+      BLog::LogError("GotoScene 不支持的模式 {}", static_cast<int>(type));
       bSceneChange = false;
       return;
   }
@@ -142,7 +143,7 @@ void SceneMgr::GotoBattleScene() {
   const uint32_t id = GetBattleSceneID();
   const auto* row = Table::DataCache::Get<Tablesublevels>(id);
   if (!row) {
-    engine::LogError("Tablesublevels 没有配置 ID:{}", id);
+    BLog::LogError("Tablesublevels 没有配置 ID:{}", id);
     bSceneChange = false;
     return;
   }
@@ -155,7 +156,7 @@ void SceneMgr::GotoBattleScene() {
     case eSceneType::eSceneType_RandomChallenge:
     case eSceneType::eSceneType_BonusChallenge: subLevelIndex = 0; break;
     default:
-      engine::LogError("Tablesublevels LevelType 错误 ID:{} LevelType:{}", id, row->LevelType);
+      BLog::LogError("Tablesublevels LevelType 错误 ID:{} LevelType:{}", id, row->LevelType);
       bSceneChange = false;
       return;
   }
@@ -267,9 +268,9 @@ void SceneMgr::LoadSceneCallBack(const std::string& /*scene*/) {
         seams.InitHudGuides(*hud, mode->subLevelProperty->m_table->AddGuideUIs);
       break;
     }
-    default: engine::LogError("请处理该模式对应的的LoadSceneCallBack接口"); break;
+    default: BLog::LogError("请处理该模式对应的的LoadSceneCallBack接口"); break;
   }
-  if (seams.RaiseLevelInitEnd) seams.RaiseLevelInitEnd();
+  BrindleUI::EventManager::DispatchEvent(BrindleUI::GameEventType::LevelInitEnd);
   BrindleUI::UiManager::Instance().AttachUICamera();
   if (SceneBase* current = currentScene_.Get()) current->PlayBackgroundMusic();
 }
@@ -280,7 +281,7 @@ void SceneMgr::OnSceneInitEnd() {
   engine::GameObject* cameras = world().Find("Cameras");
   if (SceneBase* mode = currentScene_.Get()) mode->InitLevelEnd();
   if (!cameras) {
-    engine::LogError("Cameras object not find!");
+    BLog::LogError("Cameras object not find!");
   } else if (auto& find = SceneSeams::Of().FindCameraSettings) {
     mainCamSettings_ = find(*cameras);
   }
@@ -326,9 +327,9 @@ engine::Component* SceneMgr::BattleUIComponent() {
 void SceneMgr::InitBattleUI(bool bLoading) {
   auto& seams = SceneSeams::Of();
   SceneBase* mode = currentScene_.Get();
-  if (!mainUI_ && mode && mode->subLevelProperty && mode->subLevelProperty->m_table && seams.TakeBattleUI &&
-      seams.FindBattleUI) {
-    engine::GameObject* object = seams.TakeBattleUI(mode->subLevelProperty->m_table->BattleUIModel);
+  if (!mainUI_ && mode && mode->subLevelProperty && mode->subLevelProperty->m_table && seams.FindBattleUI) {
+    const std::string& path = mode->subLevelProperty->m_table->BattleUIModel;
+    engine::GameObject* object = seams.TakeBattleUI ? seams.TakeBattleUI(path) : GamePool::I().GetObject(path);
     if (object) {
       mainUIObject_ = object;
       mainUI_ = seams.FindBattleUI(*object);
@@ -356,7 +357,7 @@ void SceneMgr::RemoveBattleUI() {
   engine::GameObject* hud = mainUIObject_.Get();
   if (!hud) return;
   hud->SetActive(false);
-  if (auto& back = SceneSeams::Of().ReturnBattleUI) back(*hud, std::string(kBattleUIPoolName));
+  GamePool::I().ReturnObjectToPool(kBattleUIPoolName, hud);
 }
 
 void SceneMgr::DeleteBattleUI() {

@@ -29,6 +29,7 @@
 
 namespace engine {
 class Transform;
+class TargetGroup;
 }  // namespace engine
 class MainPlayerLogic;
 class BattleUI;
@@ -161,8 +162,8 @@ class SceneMgr : public BMonoSingleton<SceneMgr> {
   // --- The battle camera ---------------------------------------------------------------------
   engine::GameObject* m_cm_vCam_Object() const { return vCamObject_.Get(); }
   engine::Component* VirtualCamera() const { return virtualCamera_.Get(); }
-  // The target group's component, once found in the battle scene.
-  engine::Component* CM_targetGroup() const { return targetGroup_.Get(); }
+  // The battle scene's target group, once found.
+  engine::TargetGroup* CM_targetGroup() const { return Group(); }
   // Puts a target (null clears) into a slot of the target group.
   void SetTargetToCMCamera(engine::Transform* target, int index);
   // Starts (bEnter) or ends a focus on slot 2, tweening the weights over `time` scaled seconds.
@@ -196,6 +197,7 @@ class SceneMgr : public BMonoSingleton<SceneMgr> {
   void LeaveCurrentMode();
   // The group of the scene's "TargetGroup" object, found once per scene.
   engine::Component* FindTargetGroup();
+  engine::TargetGroup* Group() const;
   void TweenWeight(int index, float to, float seconds, bool record);
 
   engine::Ref<SceneBase> currentScene_;

@@ -1,9 +1,11 @@
 // The scene manager's part in a battle: placing the player, the revive and the result windows.
-#include "engine/base/log.h"
 #include "engine/base/value.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/graphics/graphics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game/core/blog.h"
 #include "game/core/panel_manager.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
@@ -32,7 +34,7 @@ void SceneMgr::ResetSetCarPosition() {
     int64_t car = 0, skin = 0;
     if (parts.size() != 2 || !engine::ParseInt(parts[0], car) || !engine::ParseInt(parts[1], skin)) {
       // The trial car cannot be read: the player's own car takes its place.
-      engine::LogError("树状关卡配置表错误 关卡限定角色配置错误:{}", branch->LevelLimitRole);
+      BLog::LogError("树状关卡配置表错误 关卡限定角色配置错误:{}", branch->LevelLimitRole);
       saved = true;
     } else if (seams.BuildTempCar) {
       seams.BuildTempCar(static_cast<uint32_t>(car), static_cast<int>(skin), branch->LevelLimitWeaponID,
@@ -44,12 +46,13 @@ void SceneMgr::ResetSetCarPosition() {
   if (!vCamObject_) {
     engine::GameObject* vcam = world().Find("CM_VCam");
     if (!vcam) {
-      engine::LogError("虚拟相机没有找到！");
+      BLog::LogError("虚拟相机没有找到！");
       return;
     }
     vCamObject_ = vcam;
-    if (auto& find = seams.FindVirtualCamera) virtualCamera_ = find(*vcam);
-    if (auto& main = seams.FindMainCamera) MainCam = main();
+    virtualCamera_ = vcam->GetComponent<engine::VirtualCamera>();
+    if (engine::GameObject* main = world().FindWithTag("MainCamera"))
+      MainCam = main->GetComponent<engine::CameraView>();
   }
   SetCameraTarget();
 }

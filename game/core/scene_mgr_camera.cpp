@@ -1,10 +1,12 @@
 // The battle camera: a virtual camera framing a weighted target group. Slot 0
 // holds the player's vehicle, slot 1 a secondary target, slot 2 a focus.
-#include "engine/base/log.h"
+#include "engine/camera/target_group.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game/core/blog.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
 
@@ -19,9 +21,7 @@ constexpr int kFocusSlot = 2;
 engine::Component* SceneMgr::FindTargetGroup() {
   if (targetGroup_) return targetGroup_.Get();
   engine::GameObject* object = world().Find("TargetGroup");
-  auto& find = SceneSeams::Of().FindTargetGroup;
-  if (!object || !find) return nullptr;
-  engine::Component* group = find(*object);
+  engine::TargetGroup* group = object ? object->GetComponent<engine::TargetGroup>() : nullptr;
   if (!group) return nullptr;
   targetGroup_ = group;
   CM_targetGroupTempWeights = {-1, -1, -1};
@@ -30,26 +30,30 @@ engine::Component* SceneMgr::FindTargetGroup() {
   return group;
 }
 
+engine::TargetGroup* SceneMgr::Group() const { return static_cast<engine::TargetGroup*>(targetGroup_.Get()); }
+
 void SceneMgr::SetTargetToCMCamera(engine::Transform* target, int index) {
-  engine::Component* group = targetGroup_.Get();
-  auto& seams = SceneSeams::Of();
-  if (!group || !seams.GroupSlotCount || !seams.SetGroupTarget) return;
-  const int length = seams.GroupSlotCount(*group);
+  engine::TargetGroup* group = Group();
+  if (!group) return;
+  const int length = static_cast<int>(group->targets.size());
   if (index < 0 || index >= length) {
-    engine::LogError("设置虚拟相机Target失败 index:{} length:{}", index, length);
+    BLog::LogError("设置虚拟相机Target失败 index:{} length:{}", index, length);
     return;
   }
-  seams.SetGroupTarget(*group, index, target);
+  group->targets[static_cast<size_t>(index)].target = target;
 }
 
 void SceneMgr::TweenWeight(int index, float to, float seconds, bool record) {
-  engine::Component* group = targetGroup_.Get();
-  auto& seams = SceneSeams::Of();
-  if (!group || !seams.GroupWeight || !seams.SetGroupWeight) return;
-  engine::Ref<engine::Component> held(group);
-  auto get = [held, index] { return held ? SceneSeams::Of().GroupWeight(*held.Get(), index) : 0.0f; };
-  auto set = [held, index](float w) {
-    if (held) SceneSeams::Of().SetGroupWeight(*held.Get(), index, w);
+  engine::TargetGroup* group = Group();
+  if (!group) return;
+  // The group dies with its scene; the tween then only reads and writes nothing.
+  engine::Ref<engine::TargetGroup> held(group);
+  const size_t slot = static_cast<size_t>(index);
+  auto get = [held, slot] {
+    return held && slot < held.Get()->targets.size() ? held.Get()->targets[slot].weight : 0.0f;
+  };
+  auto set = [held, slot](float w) {
+    if (held && slot < held.Get()->targets.size()) held.Get()->targets[slot].weight = w;
   };
   engine::Tween tween = app().Service<engine::Tweens>().To(this, get, set, to, seconds);
   if (!record) return;
@@ -60,20 +64,20 @@ void SceneMgr::TweenWeight(int index, float to, float seconds, bool record) {
 
 // These tweens are not recorded: a second call while they run adds more on the same weights.
 void SceneMgr::SmoothCameraTargetGroupWeight(bool bEnter, float time) {
-  engine::Component* group = targetGroup_.Get();
-  auto& seams = SceneSeams::Of();
-  if (!group || !seams.GroupSlotHasTarget || !seams.GroupWeight) return;
-  auto hasTarget = [&](int slot) { return seams.GroupSlotHasTarget(*group, slot); };
+  engine::TargetGroup* group = Group();
+  if (!group || group->targets.size() <= kFocusSlot) return;
+  auto hasTarget = [group](int slot) { return static_cast<bool>(group->targets[static_cast<size_t>(slot)].target); };
+  auto weightOf = [group](int slot) { return group->targets[static_cast<size_t>(slot)].weight; };
   if (bEnter) {
     CM_targetGroupWeights = {0, 0, 0};
     for (int slot : {kPlayerSlot, kSecondarySlot}) {
-      const float weight = seams.GroupWeight(*group, slot);
+      const float weight = weightOf(slot);
       if (!hasTarget(slot) || weight <= 0) continue;
       CM_targetGroupWeights[static_cast<size_t>(slot)] = weight;
       TweenWeight(slot, 0, time, false);
     }
     if (hasTarget(kFocusSlot)) {
-      CM_targetGroupWeights[kFocusSlot] = seams.GroupWeight(*group, kFocusSlot);
+      CM_targetGroupWeights[kFocusSlot] = weightOf(kFocusSlot);
       TweenWeight(kFocusSlot, 1, time, false);
     }
     return;
@@ -86,18 +90,17 @@ void SceneMgr::SmoothCameraTargetGroupWeight(bool bEnter, float time) {
 }
 
 void SceneMgr::SetCMCameraTargetGroupWeight(int index, float weight, float smoothTime) {
-  engine::Component* group = targetGroup_.Get();
-  auto& seams = SceneSeams::Of();
-  const int length = group && seams.GroupSlotCount ? seams.GroupSlotCount(*group) : 0;
+  engine::TargetGroup* group = Group();
+  const int length = group ? static_cast<int>(group->targets.size()) : 0;
   if (!group || index < 0 || index >= length || index >= static_cast<int>(CM_targetGroupTempWeights.size())) {
-    engine::LogError("SetCMCameraTargetGroupWeight error index:{}", index);
+    BLog::LogError("SetCMCameraTargetGroupWeight error index:{}", index);
     return;
   }
   float& asked = CM_targetGroupTempWeights[static_cast<size_t>(index)];
   if (asked == weight) return;
   asked = weight;
   if (smoothTime <= 0) {
-    if (seams.SetGroupWeight) seams.SetGroupWeight(*group, index, weight);
+    group->targets[static_cast<size_t>(index)].weight = weight;
     return;
   }
   TweenWeight(index, weight, smoothTime, true);
@@ -117,12 +120,14 @@ void SceneMgr::SetCameraTarget() {
     SetTargetToCMCamera(car ? &car->transform() : nullptr, kPlayerSlot);
     return;
   }
-  if (virtualCamera_ && car && seams.FollowWithCamera) seams.FollowWithCamera(*virtualCamera_.Get(), car->transform());
+  if (auto* vcam = static_cast<engine::VirtualCamera*>(virtualCamera_.Get()); vcam && car) {
+    vcam->follow = &car->transform();
+    vcam->lookAt = &car->transform();
+  }
 }
 
 engine::Vec3 SceneMgr::GetCMTargetPosition() const {
-  engine::Vec3 at(0);
-  auto& look = SceneSeams::Of().LookAtPosition;
-  if (!virtualCamera_ || !look || !look(*virtualCamera_.Get(), at)) return engine::Vec3(0);
-  return at;
+  auto* vcam = static_cast<engine::VirtualCamera*>(virtualCamera_.Get());
+  if (!vcam || !vcam->lookAt) return engine::Vec3(0);
+  return vcam->lookAt.Get()->position();
 }

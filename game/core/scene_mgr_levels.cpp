@@ -1,8 +1,8 @@
 // The scene manager's level selection, and the save data's set-up at each login.
 #include <optional>
 
-#include "engine/base/log.h"
 #include "engine/base/value.h"
+#include "game/core/blog.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
 #include "game/core/sub_level_property.h"
@@ -72,7 +72,7 @@ void SceneMgr::InitServerLevelData() {
       if (!id || *id == 0) continue;
       const auto* planet = Table::DataCache::Get<TableMainLevels>(*id);
       if (!planet) {
-        engine::LogError("TableMainLevels数据没找到 ID:{}", *id);
+        BLog::LogError("TableMainLevels数据没找到 ID:{}", *id);
         continue;
       }
       auto& nodes = progress[p];
@@ -80,7 +80,7 @@ void SceneMgr::InitServerLevelData() {
         const uint32_t nodeID = planet->LevelNodeIDs[q];
         const auto* node = Table::DataCache::Get<TableMainLevelNodes>(nodeID);
         if (!node) {
-          engine::LogError("TableMainLevelNodes 节点数据没找到 ID:{}", nodeID);
+          BLog::LogError("TableMainLevelNodes 节点数据没找到 ID:{}", nodeID);
           continue;
         }
         auto data = std::make_shared<ServerDatas::ServerSubLevelData>();
@@ -93,7 +93,7 @@ void SceneMgr::InitServerLevelData() {
           data->ChallengeLevelDatas.push_back(std::move(challenge));
         }
         const auto* sub = Table::DataCache::Get<Tablesublevels>(node->subLevelID);
-        if (!sub) engine::LogError("Tablesublevels 没有配置 ID:{}", node->subLevelID);
+        if (!sub) BLog::LogError("Tablesublevels 没有配置 ID:{}", node->subLevelID);
         if (sub && !sub->LevelProgressAwards.empty())
           for (std::string_view award : engine::Split(sub->LevelProgressAwards, ';'))
             if (engine::Split(award, ',').size() == kAwardFields) data->IsGetAwards.push_back(false);
@@ -180,7 +180,7 @@ void SceneMgr::SetSubLevelByIndex(int index, int pointindex) {
     CurSceneIndex = index;
     return;
   }
-  engine::LogError("SetSubLevelByIndex 越界 index:{}", index);
+  BLog::LogError("SetSubLevelByIndex 越界 index:{}", index);
 }
 
 uint32_t SceneMgr::GetBattleSceneID() {
@@ -212,7 +212,7 @@ uint32_t SceneMgr::GetBattleSceneID() {
 const Tablelevels* SceneMgr::GetLevelIDByType(eLevelPatternType type) {
   const Tablelevels* row = Table::DataCache::GetTableData<Tablelevels>(
       [type](const Tablelevels& r) { return r.IsDebug == 0 && r.LevelPatternType == static_cast<int>(type); });
-  if (!row) engine::LogError("新手关是不是没有配置,关卡表中没有找到！");
+  if (!row) BLog::LogError("新手关是不是没有配置,关卡表中没有找到！");
   return row;
 }
 

@@ -76,18 +76,15 @@ struct SceneSeams {
   std::function<void(BrindleUI::UiBase& window, bool pass)> SetLevelPass;
 
   // --- The battle HUD
-  // Takes the HUD object for a template path (from the pool) and finds its HUD component.
-  std::function<engine::GameObject*(const std::string& path)> TakeBattleUI;
+  // The HUD component of a HUD object taken from the pool.
   std::function<engine::Component*(engine::GameObject& object)> FindBattleUI;
-  std::function<void(engine::GameObject& object, const std::string& poolName)> ReturnBattleUI;
+  // Takes the HUD object for a template path; the object pool when empty.
+  std::function<engine::GameObject*(const std::string& path)> TakeBattleUI;
   std::function<void(engine::Component& hud)> ClearHpBar;
   std::function<void(engine::Component& hud)> HandHudToCar;
   std::function<void(engine::Component& hud, const std::string& guides)> InitHudGuides;
 
   // --- The world around
-  std::function<void()> ClearEventListeners;
-  std::function<void()> RaiseLevelInitEnd;
-  std::function<void(bool shown)> ShowSceneUIMask;  // the ShowSceneUIMask event
   std::function<void()> DisposeAllSounds;
   std::function<void(const std::string& clip, float fadeIn)> PlayMusic;
   std::function<void(const std::string& clip, float fadeOut)> StopMusic;
@@ -100,18 +97,6 @@ struct SceneSeams {
   std::function<void()> CountLoginTask;
   std::function<engine::Component*(engine::GameObject& cameras)> FindCameraSettings;
   std::function<void()> ShowDebugCommand;
-  // The virtual camera on "CM_VCam", and the scene's main camera.
-  std::function<engine::Component*(engine::GameObject& vcam)> FindVirtualCamera;
-  std::function<engine::Component*()> FindMainCamera;
-  // The weighted target group on "TargetGroup", and putting a target in one of its slots.
-  std::function<engine::Component*(engine::GameObject& object)> FindTargetGroup;
-  std::function<void(engine::Component& group, int slot, engine::Transform* target)> SetGroupTarget;
-  std::function<int(engine::Component& group)> GroupSlotCount;
-  std::function<bool(engine::Component& group, int slot)> GroupSlotHasTarget;
-  std::function<float(engine::Component& group, int slot)> GroupWeight;
-  std::function<void(engine::Component& group, int slot, float weight)> SetGroupWeight;
-  // Where the virtual camera looks; false when it looks at nothing.
-  std::function<bool(engine::Component& vcam, engine::Vec3& at)> LookAtPosition;
   std::function<void(engine::Component& vcam, engine::Transform& target)> FollowWithCamera;
   std::function<void(RenderSetingInfo&)> ReadRenderSeting;
   std::function<void(const RenderSetingInfo&)> WriteRenderSeting;

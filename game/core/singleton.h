@@ -7,6 +7,7 @@
 //   BSingleton<T>      a plain manager, made on first use; its Init runs once,
 //   Singleton<T>       after construction (a base constructor cannot reach a
 //                      subclass's override). Init must not call T::I().
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -77,11 +78,16 @@ class NoneMonoScript {
   virtual void Init() {}
 };
 
+// The one plain base that may be asked from two threads at once: the second test
+// inside the lock makes both callers get the same instance.
 template <class T>
 class BSingleton : public NoneMonoScript {
  public:
   static T& I() {
     engine::Application& app = engine::Application::Current();
+    if (T* existing = app.FindService<T>()) return *existing;
+    static std::mutex syslock;  // one per T; guards making, never the instance's use
+    std::lock_guard<std::mutex> hold(syslock);
     if (T* existing = app.FindService<T>()) return *existing;
     T& made = app.AddService<T>();
     static_cast<NoneMonoScript&>(made).Init();

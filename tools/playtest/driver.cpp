@@ -5,14 +5,27 @@
 #include "engine/base/log.h"
 #include "engine/graphics/graphics.h"
 #include "engine/scene/application.h"
+#include "game/core/blog.h"
 
 namespace playtest {
 
 struct Driver::Listener : engine::Object {};
 
+namespace {
+// The game's own log lines all reach the engine's log at error level, coloured by
+// their real level: only the ones coloured as errors are errors.
+bool IsRoutineGameLine(std::string_view message) {
+  constexpr std::string_view kPrefix = "<color=";
+  if (message.substr(0, kPrefix.size()) != kPrefix) return false;
+  const std::string_view colour = message.substr(kPrefix.size(), message.find('>') - kPrefix.size());
+  return colour != BLog::ERROR_COLOR;
+}
+}  // namespace
+
 Driver::Driver(DriverOptions options) : options_(std::move(options)), listener_(std::make_unique<Listener>()) {
   logToken_ = engine::logging::AddListener([this](engine::LogType type, std::string_view message) {
     if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert) return;
+    if (type == engine::LogType::Error && IsRoutineGameLine(message)) return;
     for (auto it = expectedErrors_.begin(); it != expectedErrors_.end(); ++it) {
       if (message.find(*it) != std::string_view::npos) {
         expectedErrors_.erase(it);

@@ -75,6 +75,8 @@ class Driver {
 
 // wait, wait-for, expect, expect-no, expect-error, shot, hash, restart, key, tap (scene objects).
 void AddEngineCommands(Driver& driver);
+// Canvas elements ("Hud/Skill") as tap, expect and wait-for targets.
+void AddCanvasCommands(Driver& driver);
 // Widget paths ("Window/child/child") for every command that takes a path, and `dump`.
 void AddWidgetCommands(Driver& driver);
 

@@ -231,6 +231,17 @@ void AddEngineCommands(Driver& driver) {
     return Done();
   });
 
+  c.Add("scene", "scene NAME", [&driver](const Line& line) -> Started {
+    std::string why;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    auto load = driver.runtime().app().world().LoadSceneAsync(line.args[0]);
+    const std::string name = line.args[0];
+    return {Progress::Wait(), [load, name] {
+              if (!load->IsDone()) return Progress::Wait();
+              return load->succeeded() ? Progress::Ok() : Progress::Fail("the scene " + name + " could not be loaded");
+            }};
+  });
+
   c.Add("key", "key NAME", [&driver](const Line& line) {
     std::string why;
     if (!ArgCount(line, 1, 1, &why)) return Fail(why);

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   {
     playtest::Driver driver(options);
     playtest::AddEngineCommands(driver);
+    playtest::AddCanvasCommands(driver);
     playtest::AddWidgetCommands(driver);
     driver.onStart.push_back([](playtest::Driver& d) { game::Boot(d.runtime()); });
     if (!driver.Start(&error)) {

@@ -1,43 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <limits>
-#include <new>
 
 #include "render_fixture.h"
-
-// Every allocation in this test program is counted, except under the address
-// sanitizer, which must keep every form of new and delete to itself. The compiler
-// cannot see that the replaced new and delete agree, and would warn at every delete.
-#ifndef __SANITIZE_ADDRESS__
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#endif
+#include "tools/support/allocation_counter.h"
 
 namespace engine {
 namespace {
 
 TEST_F(RenderTest, AWarmFrameAllocatesNothing) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "allocations are counted in the plain build";
-#else
+  if (!allocation_counter::Counting()) GTEST_SKIP() << "allocations are counted in the plain build";
   camera.position = {0, 10, -12};
   camera.rotation = math::Euler(35, 0, 0);
   camera.bloom.enabled = true;
@@ -61,14 +34,13 @@ TEST_F(RenderTest, AWarmFrameAllocatesNothing) {
   // the renderer allocates would show in every frame.
   long fewest = std::numeric_limits<long>::max();
   for (int i = 0; i < 3; ++i) {
-    long before = gAllocations.load();
+    const long before = allocation_counter::Count();
     frame();
-    fewest = std::min(fewest, gAllocations.load() - before);
+    fewest = std::min(fewest, allocation_counter::Count() - before);
   }
   EXPECT_EQ(fewest, 0);
   EXPECT_GT(renderer->Stats().instances, 150);
   EXPECT_GT(renderer->Stats().culled, 0);
-#endif
 }
 
 }  // namespace

@@ -304,6 +304,15 @@ TEST_F(WorldTest, BrokenTemplatesNameFileLineAndField) {
   logging::SetConsoleLevel(LogType::Warning);
 }
 
+TEST_F(WorldTest, TheCheckReadsAScenesReferencesBetweenRootsAsTheGameDoes) {
+  Write("scenes/Pair.scene", "object A\n  component Recorder\n    friendObject /B\nobject B\n");
+  EXPECT_TRUE(library_->Check("scenes/Pair.scene").empty());
+  Write("scenes/Broken.scene", "object A\n  component Recorder\n    friendObject /C\nobject B\n");
+  const auto errors = library_->Check("scenes/Broken.scene");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].ToString().find("nothing at '/C'"), std::string::npos) << errors[0].ToString();
+}
+
 TEST_F(WorldTest, RoutinesWaitOnScaledTimeAndDieWithTheirOwner) {
   GameObject* o = world().CreateObject("w");
   auto* w = o->AddComponent<Waiter>();

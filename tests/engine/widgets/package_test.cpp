@@ -191,6 +191,22 @@ TEST_F(PackageTest, TheSamplePackagesLoad) {
     ASSERT_NE(made, nullptr) << name;
     EXPECT_EQ(made->size(), Vec2(1200, 1920)) << name;
   }
+  // The hub's tabs switch its pages, and the tab of the page lights up.
+  auto* hub = static_cast<Component*>(stage().root().AddChild(stage().Create("ui://Samples/HubMain")));
+  Controller* pages = hub->GetController("WindowSelecterCtl");
+  std::vector<std::string> seen;
+  pages->onChanged.Add([&](Controller& c) { seen.push_back(c.selectedPage()); });
+  auto* storeFace = static_cast<Shape*>(hub->FindPath("Tabs/Store/face"));
+  const Color quiet = storeFace->plate.fillTop;
+  EXPECT_EQ(hub->FindPath("Tabs/Store")->StageBounds().y + 180, 1920 - 24);
+  Tap(*hub->FindPath("Tabs/Store"));
+  EXPECT_EQ(seen, std::vector<std::string>{"Store"});
+  EXPECT_FALSE(hub->GetChild("LevelPage")->Shown());
+  EXPECT_TRUE(hub->FindPath("StorePage/Goods/g2")->OnStage());
+  EXPECT_NE(storeFace->plate.fillTop.g, quiet.g);
+  Tap(*hub->FindPath("Tabs/Level"));
+  EXPECT_EQ(storeFace->plate.fillTop.g, quiet.g);
+  EXPECT_EQ(hub->FindPath("LevelPage/StartLevel")->text(), "BATTLE");
 }
 
 }  // namespace

@@ -186,6 +186,32 @@ component Settings
   EXPECT_EQ(changed, 1);
 }
 
+TEST_F(Touches, ATappedTextFieldTakesTypedKeys) {
+  Package(R"(
+component Name
+  size 1200 1920
+  input Field
+    at 100 100
+    size 600 100
+    prompt Your name
+    max-length 3
+)",
+          "F");
+  auto* form = static_cast<Component*>(stage().root().AddChild(stage().Create("ui://F/Name")));
+  auto* field = form->GetChild<TextField>("Field");
+  int edits = 0;
+  field->onChanged.Add([&] { ++edits; });
+  stage().HandleKey("a");
+  EXPECT_EQ(field->text(), "") << "keys go nowhere until a field is tapped";
+  Tap(*field);
+  EXPECT_TRUE(field->focused());
+  for (const char* key : {"a", "space", "left", "b", "c", "d", "backspace"}) stage().HandleKey(key);
+  EXPECT_EQ(field->text(), "a ");
+  EXPECT_EQ(edits, 4) << "three typed (the fourth is past the limit), one rubbed out";
+  Tap({900, 1500});
+  EXPECT_FALSE(field->focused());
+}
+
 TEST_F(Touches, ButtonClicksAskForTheClickSound) {
   stage().settings.clickSound = "sounds/click.sound";
   stage().settings.clickVolume = 0.4f;

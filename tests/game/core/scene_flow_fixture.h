@@ -76,7 +76,6 @@ class SceneFlowTest : public ::testing::Test {
       mode->m_CurrentType = kind;
       return mode;
     };
-    seams.ClearEventListeners = [this] { ++cleared; };
     seams.DisposeAllSounds = [this] { ++soundsForgotten; };
     app->world().sceneLoaded.Add(this, [this](const std::string& name) { loads.push_back(name); });
   }
@@ -88,7 +87,7 @@ class SceneFlowTest : public ::testing::Test {
 
   std::filesystem::path folder;
   std::unique_ptr<engine::Application> app;
-  int cleared = 0, soundsForgotten = 0;
+  int soundsForgotten = 0;
   std::vector<std::string> loads;
 };
 

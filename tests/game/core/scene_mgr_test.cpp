@@ -1,3 +1,4 @@
+#include "game/core/event_manager.h"
 #include "game/core/login_win.h"
 #include "game/core/panel_manager.h"
 #include "game/core/scene_login.h"
@@ -17,12 +18,13 @@ using BrindleUI::UiManager;
 // down from its hide hook.
 TEST_F(SceneFlowTest, FirstLoginLoadsNoSceneAndGoesOnToTheTutorial) {
   app->world().LoadFirstScene("LoginScene");
+  BrindleUI::EventManager::AddListenr(BrindleUI::GameEventType::SelectLevel, BrindleUI::DelegateCallBack<>([] {}));
   Scenes().GotoScene(eSceneType::eSceneType_Login);
   EXPECT_FALSE(Scenes().bSceneChange);
   ASSERT_NE(dynamic_cast<SceneLogin*>(Scenes().CurrentScene()), nullptr);
   Frames(3);
   EXPECT_TRUE(loads.empty());
-  EXPECT_EQ(cleared, 0);
+  EXPECT_TRUE(BrindleUI::EventManager::HasEntry(BrindleUI::GameEventType::SelectLevel));
   EXPECT_EQ(soundsForgotten, 0);
   EXPECT_TRUE(UiManager::Instance().IsOpenWindow("LoginWin"));
   ASSERT_TRUE(ServerDataManager::I().LevelData().CurrentLevelProgress.has_value());
@@ -58,8 +60,9 @@ TEST_F(SceneFlowTest, GoingToTheLoginClearsListenersSoundsPlayerAndHud) {
   ASSERT_TRUE(player);
   EXPECT_EQ(players, 1);
 
+  BrindleUI::EventManager::AddListenr(BrindleUI::GameEventType::SelectLevel, BrindleUI::DelegateCallBack<>([] {}));
   Scenes().GotoScene(eSceneType::eSceneType_Login);
-  EXPECT_EQ(cleared, 1);
+  EXPECT_EQ(BrindleUI::EventManager::ListenerCount(BrindleUI::GameEventType::SelectLevel), 0u);
   EXPECT_EQ(soundsForgotten, 1);
   EXPECT_FALSE(player);
   EXPECT_EQ(Scenes().CurSceneIndex, 0);

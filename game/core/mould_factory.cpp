@@ -1,0 +1,50 @@
+#include "game/core/mould_factory.h"
+
+#include <map>
+
+#include "engine/scene/application.h"
+#include "engine/scene/templates.h"
+#include "engine/scene/transform.h"
+
+namespace {
+// The templates asked for by name in this run.
+struct MouldCache {
+  std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> moulds;
+};
+
+engine::TemplateLibrary& Library() { return engine::Application::Current().Service<engine::TemplateLibrary>(); }
+}  // namespace
+
+std::string MouldFactory::PathOf(std::string_view name) {
+  return std::string(kFolder) + std::string(name) + std::string(kExtension);
+}
+
+const engine::GameObject* MouldFactory::createMould(std::string_view name) {
+  if (name.empty()) return nullptr;
+  return Library().Load(PathOf(name), true);
+}
+
+engine::GameObject* MouldFactory::createFromMould(std::string_view name) {
+  auto& moulds = engine::Application::Current().Service<MouldCache>().moulds;
+  auto it = moulds.find(name);
+  if (it == moulds.end() || !it->second) {
+    const engine::GameObject* mould = createMould(name);
+    if (!mould) return nullptr;
+    it = moulds
+             .insert_or_assign(std::string(name),
+                               engine::Ref<engine::GameObject>(const_cast<engine::GameObject*>(mould)))
+             .first;
+  }
+  return engine::Application::Current().world().Instantiate(*it->second);
+}
+
+engine::GameObject* MouldFactory::createFromMould(std::string_view name, engine::Vec3 position, engine::Quat rotation) {
+  engine::GameObject* copy = createFromMould(name);
+  if (copy) copy->transform().SetPositionAndRotation(position, rotation);
+  return copy;
+}
+
+std::shared_ptr<engine::TemplateLibrary::Pending> MouldFactory::LoadAsync(
+    std::string_view name, std::function<void(const engine::GameObject*)> done) {
+  return Library().LoadAsync(PathOf(name), std::move(done));
+}
