@@ -7,6 +7,7 @@
 #include "engine/runtime/input.h"
 #include "engine/scene/application.h"
 #include "engine/widgets/stage.h"
+#include "game/core/panel_manager.h"
 #include "game/core/pop_up_win.h"
 #include "game/core/tips_win.h"
 #include "game/data/localization_manager.h"
@@ -154,8 +155,18 @@ void UiManager::ShowPopupMessage(const std::string& msg, const std::string& para
   tips->SetMessage(msg, param);
 }
 
+void UiManager::ShowItemInfo(std::any item, int equipIndex, bool ShowBtn, bool IsTemp) {
+  PanelBase* panel = PanelManager::Instance().GetPanel("BaseWinPanel");
+  if (!panel) throw UiError("ShowItemInfo: BaseWinPanel 不存在");
+  UiBase* window = panel->ShowWindow("ItemInforWin");
+  window->Show();
+  if (setItem) setItem(*window, item, equipIndex, ShowBtn, IsTemp);
+}
+
 void UiManager::ShowDialog(uint32_t DialogID) {
-  UiBase* window = ShowWind("ConversationWin");
+  PanelManager::Instance().GoToPanel("BattlePanel", {}, "ConversationWin");
+  UiBase* window = GetWindow("ConversationWin");
+  if (!window) return;
   if (startDialog) startDialog(*window, DialogID);
 }
 

@@ -3,6 +3,7 @@
 // its class name on first request, shows, hides and deletes windows, ticks the
 // showing ones once a frame (the scene manager drives it), and opens the shared
 // message box and toasts. One per Application: UiManager::Instance().
+#include <any>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,6 +54,8 @@ class UiManager : public Singleton<UiManager> {
   void ShowMessageBox(uint32_t MessageBoxID, std::function<void()> applyCallBack, std::function<void()> CancelCallBack,
                       std::string IconUrl = {}, std::string stringParam = {});
   void ShowPopupMessage(const std::string& msg, const std::string& param = {});
+  // Through the main menu's panel, which must be there; `item` is the inventory's item.
+  void ShowItemInfo(std::any item, int equipIndex, bool ShowBtn, bool IsTemp);
   void ShowDialog(uint32_t DialogID);
   void HideDialog();
   void DeleteAllWindows() {}
@@ -64,6 +67,8 @@ class UiManager : public Singleton<UiManager> {
   // Return went down this frame (the debug console's key).
   bool ReturnPressed() const;
 
+  // What the item window does with an item; set by the main menu.
+  std::function<void(UiBase& window, const std::any& item, int equipIndex, bool showBtn, bool isTemp)> setItem;
   // What the dialogue window does; set by the battle windows.
   std::function<void(UiBase& window, uint32_t dialogID)> startDialog;
   std::function<void(UiBase& window)> hideDialog;
