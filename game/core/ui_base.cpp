@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/animation/tween.h"
+#include "engine/scene/application.h"
 #include "engine/widgets/stage.h"
 #include "engine/widgets/widget.h"
 
@@ -64,14 +66,50 @@ void UiBase::OnInit() {
   content->SetPivot({0.5f, 0.5f});
 }
 
-// The scale animations exist for windows that ask for them; none of the game's does,
-// so a window shows and hides at once.
+namespace {
+constexpr float kShowFromScale = 0.6f;
+constexpr float kAnimationSeconds = 0.3f;
+
+engine::Tween TweenScale(UiBase& window, engine::Vec2 to, bool realTime) {
+  engine::Ref<engine::widgets::Component> content(window.content());
+  auto get = [content] { return content ? content.Get()->scale() : engine::Vec2(1); };
+  auto set = [content](engine::Vec2 s) {
+    if (content) content.Get()->SetScale(s);
+  };
+  engine::Tween tween =
+      engine::Application::Current().Service<engine::Tweens>().To(&window, get, set, to, kAnimationSeconds);
+  tween.SetRealTime(realTime);
+  return tween;
+}
+}  // namespace
+
+// The pop-in runs on real time, so it plays while the game is paused.
 void UiBase::DoShowAnimation() {
-  if (content()) content()->SetScale({1, 1});
-  OnShown();
+  if (!IsNeedShowAni || !content()) {
+    if (content()) content()->SetScale({1, 1});
+    OnShown();
+    return;
+  }
+  stage().ShowModalWait();
+  content()->SetScale({kShowFromScale, kShowFromScale});
+  engine::Ref<UiBase> self(this);
+  TweenScale(*this, {1, 1}, true).SetEase(engine::Ease::OutBounce).OnComplete([self] {
+    if (!self) return;
+    self.Get()->stage().CloseModalWait();
+    self.Get()->OnShown();
+  });
 }
 
-void UiBase::DoHideAnimation() { HideImmediately(); }
+void UiBase::DoHideAnimation() {
+  if (!IsNeedHideAni || !content()) {
+    HideImmediately();
+    return;
+  }
+  engine::Ref<UiBase> self(this);
+  TweenScale(*this, {0, 0}, false).OnComplete([self] {
+    if (self) self.Get()->HideImmediately();
+  });
+}
 
 void UiBase::OnShown() {
   Window::OnShown();

@@ -109,6 +109,29 @@ TEST_F(WindowTest, AWindowMayHideOrDeleteItselfInsideItsHooks) {
   EXPECT_EQ(Counting()->inits, 1);  // a new window
 }
 
+// The pop-in plays on real time, so a paused game still sees it end.
+TEST_F(WindowTest, AWindowThatAsksForItPopsInAndShrinksAway) {
+  auto& ui = UiManager::Instance();
+  ui.ShowWind("CountingWin");
+  ui.CloseWind("CountingWin");
+  CountingWin* win = Counting();
+  win->IsNeedShowAni = win->IsNeedHideAni = true;
+  app->world().clock().timeScale = 0;
+  ui.ShowWind("CountingWin");
+  EXPECT_EQ(win->shows, 1);
+  EXPECT_TRUE(stage().modalWaiting());
+  Frames(30);
+  EXPECT_EQ(win->shows, 2);
+  EXPECT_FALSE(stage().modalWaiting());
+  EXPECT_EQ(win->content()->scale(), engine::Vec2(1, 1));
+  app->world().clock().timeScale = 1;
+  ui.CloseWind("CountingWin");
+  EXPECT_EQ(win->hides, 1);
+  Frames(30);
+  EXPECT_EQ(win->hides, 2);
+  EXPECT_FALSE(win->isShowing());
+}
+
 TEST_F(WindowTest, PanelsLoadTheirPackagesOnceAndUnloadWithTheirWindows) {
   BrindleUI::RegisterPanelClass("TestPanel", [] {
     struct TestPanel : BrindleUI::PanelBase {
