@@ -28,6 +28,18 @@ constexpr std::string_view kLoadingWin = "LoadingWin";
 // The name under which the battle HUD goes back to the pool.
 constexpr std::string_view kBattleUIPoolName = "Tambour/MainUI";
 
+// The kinds a sub-level can be played as.
+bool IsBattleMode(eSceneType kind) {
+  switch (kind) {
+    case eSceneType::eSceneType_battleCommon:
+    case eSceneType::eSceneType_Clean:
+    case eSceneType::eSceneType_TreeChallenge:
+    case eSceneType::eSceneType_RandomChallenge:
+    case eSceneType::eSceneType_BonusChallenge: return true;
+    default: return false;
+  }
+}
+
 // A test scene is entered as a tree challenge, a Clean level, or a plain battle.
 eSceneType TestSceneKind(eSceneType type) {
   if (type == eSceneType::eSceneType_TreeChallenge || type == eSceneType::eSceneType_Clean) return type;
@@ -97,6 +109,10 @@ void SceneMgr::GotoScene(eSceneType type) {
     const auto* row = Table::DataCache::Get<Tablesublevels>(id);
     if (!row) {
       BLog::LogError("Tablesublevels 没有配置 ID:{}", id);
+      return;
+    }
+    if (!IsBattleMode(static_cast<eSceneType>(row->LevelType))) {
+      BLog::LogError("Tablesublevels LevelType 错误 ID:{} LevelType:{}", id, row->LevelType);
       return;
     }
   }
