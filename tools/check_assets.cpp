@@ -10,6 +10,7 @@
 #include "engine/scene/templates.h"
 #include "engine/widgets/package.h"
 #include "game/core/asset_loading.h"
+#include "game/core/scene_login.h"
 #include "game/data/data_check.h"
 #include "game/services/hardware_level.h"
 
@@ -48,8 +49,14 @@ int main(int argc, char** argv) {
       return errors;
     }
     return Table::CheckDataFile(a, path);
-  });                                        // the configuration tables
-  checks.Add(".xml", Table::CheckDataFile);  // the language packs
+  });  // the configuration tables
+  checks.Add(".xml", [](engine::Application& a, const std::string& path) {
+    // The data-change file, at the top; the language packs below Vellum.
+    if (path != SceneLogin::kShippedName) return Table::CheckDataFile(a, path);
+    const std::string problem = SceneLogin::CheckFile((a.options().assets / path).string());
+    if (problem.empty()) return std::vector<engine::FieldError>{};
+    return std::vector<engine::FieldError>{{path, 0, problem}};
+  });
   checks.Add(".ui", engine::widgets::CheckUiPackage);
   checks.Add(".asset", HardwareLevelSettings::CheckFile);  // the device tiers
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/platform/folders.h"
+#include "game/core/game_boot.h"
 #include "tools/playtest/driver.h"
 
 int main(int argc, char** argv) {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     playtest::AddEngineCommands(driver);
     playtest::AddCanvasCommands(driver);
     playtest::AddWidgetCommands(driver);
+    driver.onStart.push_back([](playtest::Driver& d) { game::Boot(d.runtime()); });
     if (!driver.Start(&error)) {
       fmt::print(stderr, "torvane-playtest: {}\n", error);
       return 1;

@@ -1,0 +1,17 @@
+#include "game/core/game_boot.h"
+
+#include "engine/runtime/runtime.h"
+#include "engine/scene/application.h"
+#include "game/data/data_services.h"
+
+namespace game {
+
+// The read-only folder is the assets folder: the data-change file ships there.
+void Boot(engine::Runtime& runtime, const StartUpOptions& switches) {
+  engine::Application& app = runtime.app();
+  if (!app.FindService<StartUpOptions>()) app.AddService<StartUpOptions>(switches);
+  if (app.FindService<DataServices::StoreFolders>()) return;
+  app.AddService<DataServices::StoreFolders>(DataServices::StoreFolders{runtime.options().assets, runtime.dataDir()});
+}
+
+}  // namespace game

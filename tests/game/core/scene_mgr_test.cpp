@@ -1,0 +1,144 @@
+#include "game/core/event_manager.h"
+#include "game/core/login_win.h"
+#include "game/core/panel_manager.h"
+#include "game/core/scene_login.h"
+#include "game/core/ui_manager.h"
+#include "game/data/server_data_manager.h"
+#include "tests/game/core/scene_flow_fixture.h"
+
+namespace scene_test {
+namespace {
+
+using BrindleUI::PanelManager;
+using BrindleUI::UiManager;
+
+// The game's first minute: the login scene is there, the login mode starts
+// without a load, signs in after a second and, with the tutorial not passed,
+// starts loading the tutorial level; the login window takes its own panel
+// down from its hide hook.
+TEST_F(SceneFlowTest, FirstLoginLoadsNoSceneAndGoesOnToTheTutorial) {
+  app->world().LoadFirstScene("LoginScene");
+  BrindleUI::EventManager::AddListenr(BrindleUI::GameEventType::SelectLevel, BrindleUI::DelegateCallBack<>([] {}));
+  Scenes().GotoScene(eSceneType::eSceneType_Login);
+  EXPECT_FALSE(Scenes().bSceneChange);
+  ASSERT_NE(dynamic_cast<SceneLogin*>(Scenes().CurrentScene()), nullptr);
+  Frames(3);
+  EXPECT_TRUE(loads.empty());
+  EXPECT_TRUE(BrindleUI::EventManager::HasEntry(BrindleUI::GameEventType::SelectLevel));
+  EXPECT_EQ(soundsForgotten, 0);
+  EXPECT_TRUE(UiManager::Instance().IsOpenWindow("LoginWin"));
+  ASSERT_TRUE(ServerDataManager::I().LevelData().CurrentLevelProgress.has_value());
+
+  Frames(70);  // the second's wait, then the sign-in's answer a frame later
+  EXPECT_EQ(UiManager::Instance().GetWindow("LoginWin"), nullptr);
+  EXPECT_EQ(PanelManager::Instance().GetPanel("LoginPanel"), nullptr);
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(Mode()->m_CurrentType, eSceneType::eSceneType_Clean);
+  EXPECT_EQ(Mode()->subLevelID, 1001u);
+  EXPECT_TRUE(UiManager::Instance().IsOpenWindow("LoadingWin"));
+  Frames(3);
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0], "Battle1001");
+  EXPECT_EQ(Mode()->levels, 1);
+  Scenes().OnSceneInitEnd();
+  EXPECT_FALSE(UiManager::Instance().IsOpenWindow("LoadingWin"));
+}
+
+TEST_F(SceneFlowTest, GoingToTheLoginClearsListenersSoundsPlayerAndHud) {
+  app->world().LoadFirstScene("LoginScene");
+  int players = 0;
+  SceneSeams::Of().AddMainPlayer = [&players](engine::GameObject& object) -> engine::Component* {
+    ++players;
+    return object.AddComponent<StandInMode>();
+  };
+  Scenes().GotoScene(eSceneType::eSceneType_MainUI);
+  Frames(3);
+  ASSERT_EQ(loads, std::vector<std::string>{"00MainUI"});
+  EXPECT_EQ(Mode()->levels, 1);
+  EXPECT_NE(PanelManager::Instance().GetPanel("BaseWinPanel"), nullptr);
+  engine::Ref<engine::Component> player = Scenes().MainPlayerComponent();
+  ASSERT_TRUE(player);
+  EXPECT_EQ(players, 1);
+
+  BrindleUI::EventManager::AddListenr(BrindleUI::GameEventType::SelectLevel, BrindleUI::DelegateCallBack<>([] {}));
+  Scenes().GotoScene(eSceneType::eSceneType_Login);
+  EXPECT_EQ(BrindleUI::EventManager::ListenerCount(BrindleUI::GameEventType::SelectLevel), 0u);
+  EXPECT_EQ(soundsForgotten, 1);
+  EXPECT_FALSE(player);
+  EXPECT_EQ(Scenes().CurSceneIndex, 0);
+  Frames(3);
+  EXPECT_EQ(loads.back(), "LoginScene");
+  EXPECT_EQ(PanelManager::Instance().GetPanel("BaseWinPanel"), nullptr);
+}
+
+TEST_F(SceneFlowTest, GatesOfGameOverTimeAndThePlayer) {
+  app->world().LoadFirstScene("LoginScene");
+  Scenes().InitLevels(400);  // the random challenge: sub-levels by position
+  Scenes().CurSceneIndex = 0;
+  Scenes().GotoScene(eSceneType::eSceneType_battleCommon);
+  Frames(3);
+  ASSERT_NE(Mode(), nullptr);
+
+  // Only the first report of a battle's end counts.
+  Scenes().ShowGameOver(true);
+  Scenes().ShowGameOver(false);
+  EXPECT_EQ(Mode()->gameOvers, std::vector<bool>{true});
+
+  // While paused nobody changes the time scale.
+  Scenes().PaushGameTime(true);
+  EXPECT_FALSE(Scenes().SetTimeScale(0.2f));
+  EXPECT_EQ(app->world().clock().timeScale, 0.0f);
+  Scenes().PaushGameTime(false);
+  EXPECT_TRUE(Scenes().SetTimeScale(0.2f));
+  EXPECT_FLOAT_EQ(app->world().clock().timeScale, 0.2f);
+
+  // During a switch the loadout object is not made.
+  int players = 0;
+  SceneSeams::Of().AddMainPlayer = [&players](engine::GameObject& object) -> engine::Component* {
+    ++players;
+    return object.AddComponent<StandInMode>();
+  };
+  Scenes().bSceneChange = true;
+  EXPECT_EQ(Scenes().MainPlayerComponent(), nullptr);
+  EXPECT_EQ(players, 0);
+  Scenes().bSceneChange = false;
+  EXPECT_NE(Scenes().MainPlayerComponent(), nullptr);
+  EXPECT_EQ(players, 1);
+
+  // A switch resumes time.
+  Scenes().PaushGameTime(true);
+  Scenes().GotoScene(eSceneType::eSceneType_MainUI);
+  EXPECT_EQ(app->world().clock().timeScale, 1.0f);
+  EXPECT_FALSE(Scenes().bPaushGameTime);
+  EXPECT_EQ(Mode()->m_CurrentType, eSceneType::eSceneType_MainUI);
+  Frames(3);
+
+  // The main menu has no HUD, and asking for one makes none.
+  int huds = 0;
+  SceneSeams::Of().TakeBattleUI = [&huds](const std::string&) -> engine::GameObject* {
+    ++huds;
+    return nullptr;
+  };
+  EXPECT_EQ(Scenes().BattleUIComponent(), nullptr);
+  EXPECT_EQ(huds, 0);
+}
+
+// A bad sub-level is found before the old mode is left, so the player stays where he is.
+TEST_F(SceneFlowTest, AnUnknownSubLevelLeavesThePlayerWhereHeIs) {
+  app->world().LoadFirstScene("LoginScene");
+  Scenes().GotoScene(eSceneType::eSceneType_MainUI);
+  Frames(3);
+  SceneBase* menu = Scenes().CurrentScene();
+  Scenes().InitLevels(400);
+  Scenes().CurSceneIndex = 7;  // no such position
+  Scenes().GotoScene(eSceneType::eSceneType_battleCommon);
+  EXPECT_EQ(Scenes().CurrentScene(), menu);
+  EXPECT_FALSE(Scenes().bSceneChange);
+}
+
+}  // namespace
+}  // namespace scene_test
+
+namespace scene_test {
+BRINDLE_REGISTER_WINDOW(BaseWin);
+}  // namespace scene_test
