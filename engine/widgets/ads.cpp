@@ -27,9 +27,12 @@ LocalAdService::LocalAdService(Application& app) : app_(app), stage_(app.Service
 LocalAdService::~LocalAdService() { app_.world().RemoveHooks(this); }
 
 void LocalAdService::Load(std::function<void(bool loaded)> done) {
-  if (!ready_ && !showing()) ready_ = stage_.AddPackage(kKitPackage) && stage_.Create(kCard) != nullptr;
+  // One ad at a time: while one shows there is none to load.
+  if (!ready_ && !showing()) {
+    ready_ = stage_.AddPackage(kKitPackage) && stage_.Create(kCard) != nullptr;
+    if (!ready_) LogError("ads: cannot make the ad card {}", kCard);
+  }
   const bool loaded = ready_;
-  if (!loaded) LogError("ads: cannot make the ad card {}", kCard);
   if (done) Later([done = std::move(done), loaded] { done(loaded); });
 }
 

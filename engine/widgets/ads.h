@@ -41,6 +41,7 @@ class AdService {
   virtual ~AdService() = default;
   // Asks for one ad; `done` learns on a later frame whether one is ready. A
   // ready ad stays ready until shown; asking again then just answers true.
+  // While one shows the answer is false: load again once it has closed.
   virtual void Load(std::function<void(bool loaded)> done) = 0;
   virtual bool IsReady() const = 0;
   // Shows the ready ad. With none ready, or one already showing, `failed` runs

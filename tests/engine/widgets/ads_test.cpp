@@ -52,8 +52,11 @@ TEST_F(AdTest, WatchedToTheEndPaysOnceInRealTimeWhilePaused) {
   EXPECT_EQ(stage().FindWindow("AdCard"), ads().card());
   EXPECT_FALSE(ads().IsReady()) << "a shown ad is used up";
 
+  bool loadedWhileShowing = true;
+  ads().Load([&](bool loaded) { loadedWhileShowing = loaded; });
   Frames(1);
   EXPECT_EQ(heard, std::vector<std::string>{"shown AFK"});
+  EXPECT_FALSE(loadedWhileShowing) << "one ad at a time";
   Frames(kFramesPerSecond * 2);
   ASSERT_NE(Part("Body/Countdown"), nullptr);
   EXPECT_EQ(Part("Body/Countdown")->text(), "Reward in 3 s");
@@ -63,6 +66,7 @@ TEST_F(AdTest, WatchedToTheEndPaysOnceInRealTimeWhilePaused) {
   EXPECT_EQ(heard, (std::vector<std::string>{"shown AFK", "rewarded AFK"}));
   Frames(kFramesPerSecond * 6);
   EXPECT_EQ(heard.size(), 2u) << "the reward is paid once";
+  LoadOne();  // and the next ad loads
 }
 
 TEST_F(AdTest, ClosingEarlyGivesNoRewardAndTappingTheAdIsAClick) {
