@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/scene/application.h"
 #include "engine/widgets/kinds.h"
 #include "engine/widgets/stage.h"
@@ -110,8 +111,9 @@ class TestWindow : public engine::widgets::Window {
 
   void WirePlay(Button& button, std::string transition) {
     button.onClick.Add(this, [this, transition] {
-      if (Component* content = this->content())
-        if (engine::widgets::Transition* t = content->GetTransition(transition)) t->Play();
+      engine::widgets::Transition* t = content() ? content()->GetTransition(transition) : nullptr;
+      if (!t) return engine::LogError("window {}: no transition {}", name(), transition);
+      t->Play();
     });
   }
 };
