@@ -74,6 +74,7 @@ TEST_F(AdTest, ClosingEarlyGivesNoRewardAndTappingTheAdIsAClick) {
   ads().Show("Rebirth", Recorder());
   Frames(kFramesPerSecond);
   ASSERT_NE(Part("Body/Advert"), nullptr);
+  EXPECT_EQ(stage().HitTestStage({10, 10}), Part("Dim")) << "the card is modal: its dim takes touches around it";
   Tap(*Part("Body/Advert"));
   Widget* close = Part("Body/btn_close");
   ASSERT_NE(close, nullptr);
