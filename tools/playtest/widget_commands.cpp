@@ -1,6 +1,10 @@
 #include <fmt/format.h>
 
+#include <string>
+
+#include "engine/base/log.h"
 #include "engine/scene/application.h"
+#include "engine/widgets/kinds.h"
 #include "engine/widgets/stage.h"
 #include "tools/playtest/driver.h"
 
@@ -8,6 +12,10 @@ namespace playtest {
 
 namespace {
 
+using engine::widgets::Button;
+using engine::widgets::Component;
+using engine::widgets::EventContext;
+using engine::widgets::List;
 using engine::widgets::Stage;
 using engine::widgets::Widget;
 
@@ -38,6 +46,78 @@ bool FindWidget(engine::Runtime& runtime, const std::string& path, Target& out) 
   return true;
 }
 
+// A component opened on its own, before any game window does, so that its
+// moving parts can be played with. What a game window's code would do, it
+// does by the names and kinds inside:
+// - a list keeps one row selected, and a label named "Picked" beside it says
+//   which; its rows are named and titled "Row1".. in order;
+// - a draggable widget drags a picture of its icon; a widget named "Drop..."
+//   that takes the drop shows the dragged one's icon and name, and the
+//   dragged one is greyed;
+// - a button named "Play" + NAME plays the content's transition NAME.
+class TestWindow : public engine::widgets::Window {
+ public:
+  using Window::Window;
+
+ protected:
+  void OnInit() override {
+    if (Component* content = this->content()) Wire(*content);
+  }
+
+ private:
+  void Wire(Widget& widget) {
+    if (auto* list = dynamic_cast<List*>(&widget)) WireList(*list);
+    if (widget.draggable()) WireDrag(widget);
+    if (widget.name().starts_with("Drop")) WireDrop(widget);
+    if (auto* button = dynamic_cast<Button*>(&widget); button && button->name().starts_with("Play"))
+      WirePlay(*button, button->name().substr(4));
+    auto* component = dynamic_cast<Component*>(&widget);
+    if (!component || dynamic_cast<List*>(&widget)) return;
+    for (size_t i = 0; i < component->numChildren(); ++i) Wire(*component->GetChildAt(i));
+  }
+
+  void WireList(List& list) {
+    list.itemRenderer = [](int index, Widget& row) {
+      row.SetName(fmt::format("Row{}", index + 1));
+      row.SetText(fmt::format("Row {}", index + 1));
+    };
+    list.SetNumItems(list.numItems());
+    list.onClickItem.Add(this, [&list](EventContext& context) {
+      for (size_t i = 0; i < list.numChildren(); ++i)
+        if (auto* row = dynamic_cast<Button*>(list.GetChildAt(i))) row->SetSelected(row == context.item);
+      if (Widget* picked = list.parent() ? list.parent()->GetChild("Picked") : nullptr)
+        picked->SetText(fmt::format("Picked {}", context.item->text()));
+    });
+  }
+
+  void WireDrag(Widget& widget) {
+    widget.onDragStart.Add(this, [this, &widget](EventContext& context) {
+      context.PreventDefault();
+      stage().StartDrag(&widget, widget.icon(), engine::Ref<Widget>(&widget), context.pointer.id);
+    });
+  }
+
+  void WireDrop(Widget& target) {
+    target.onDrop.Add(this, [&target](EventContext& context) {
+      const auto* dragged = std::any_cast<engine::Ref<Widget>>(&context.data);
+      if (!dragged || !dragged->IsAlive()) return;
+      Widget* source = dragged->Get();
+      target.SetIcon(source->icon());
+      target.SetText(source->name());
+      source->SetGreyed(true);
+      context.StopPropagation();
+    });
+  }
+
+  void WirePlay(Button& button, std::string transition) {
+    button.onClick.Add(this, [this, transition] {
+      engine::widgets::Transition* t = content() ? content()->GetTransition(transition) : nullptr;
+      if (!t) return engine::LogError("window {}: no transition {}", name(), transition);
+      t->Play();
+    });
+  }
+};
+
 }  // namespace
 
 void AddWidgetCommands(Driver& driver) {
@@ -46,6 +126,18 @@ void AddWidgetCommands(Driver& driver) {
   driver.commands().Add("dump", "dump", [&driver](const Line&) {
     Stage* stage = driver.runtime().app().FindService<Stage>();
     fmt::print("{}", stage ? stage->Dump() : std::string("(no window UI)\n"));
+    return Started{};
+  });
+  driver.commands().Add("window", "window PACKAGE COMPONENT", [&driver](const Line& line) -> Started {
+    if (line.args.size() != 2) return {Progress::Fail("window takes a package and a component"), nullptr};
+    Stage& stage = driver.runtime().app().Service<Stage>();
+    std::string error;
+    if (!stage.AddPackage("Vellum/" + line.args[0], &error)) return {Progress::Fail(error), nullptr};
+    std::unique_ptr<Component> content = stage.Create(line.args[0], line.args[1]);
+    if (!content) return {Progress::Fail(fmt::format("no component {}/{}", line.args[0], line.args[1])), nullptr};
+    auto* window = stage.MakeWindow<TestWindow>();
+    window->SetContent(std::move(content));
+    window->Show();
     return Started{};
   });
 }
