@@ -50,7 +50,7 @@ void OverlapResults::Release() {
 
 std::span<engine::Collider*> ColliderBuffers::Buffer(int slot) {
   while (static_cast<int>(buffers_.size()) <= slot) {
-    buffers_.push_back(std::make_unique<Buffer200>());
+    buffers_.push_back(std::make_unique<ColliderArray>());
     buffers_.back()->fill(nullptr);
     inUse_.push_back(false);
   }

@@ -76,13 +76,13 @@ class ColliderBuffers {
  private:
   friend class OverlapResults;
   friend class CommonFunction;
-  using Buffer200 = std::array<engine::Collider*, MAX_COLLISION_COUNT>;
+  using ColliderArray = std::array<engine::Collider*, MAX_COLLISION_COUNT>;
   std::span<engine::Collider*> Buffer(int slot);
   // The first buffer no live results hold.
   int Acquire();
   void Release(int slot) { inUse_[static_cast<size_t>(slot)] = false; }
 
-  std::vector<std::unique_ptr<Buffer200>> buffers_;
+  std::vector<std::unique_ptr<ColliderArray>> buffers_;
   std::vector<bool> inUse_;
 };
 
