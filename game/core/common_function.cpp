@@ -16,8 +16,95 @@ constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int kDefaultConeSegments = 10;
 constexpr std::string_view kExplodedTrigger = "ShowExploded";
+// How far behind its origin a reflection ray starts, in lengths of its direction,
+// so that a bullet already touching a wall still finds it.
+constexpr float kReflectBackOff = 10.0f;
+
+engine::Physics& GamePhysics() { return engine::Application::Current().Service<engine::Physics>(); }
+uint32_t Mask(int layerMask) { return static_cast<uint32_t>(layerMask); }
 
 }  // namespace
+
+OverlapResults::OverlapResults(OverlapResults&& other) noexcept
+    : owner_(other.owner_), slot_(other.slot_), colliders_(other.colliders_), count_(other.count_) {
+  other.owner_ = nullptr;
+}
+
+OverlapResults& OverlapResults::operator=(OverlapResults&& other) noexcept {
+  if (this == &other) return *this;
+  Release();
+  owner_ = other.owner_;
+  slot_ = other.slot_;
+  colliders_ = other.colliders_;
+  count_ = other.count_;
+  other.owner_ = nullptr;
+  return *this;
+}
+
+OverlapResults::~OverlapResults() { Release(); }
+
+void OverlapResults::Release() {
+  if (owner_) owner_->Release(slot_);
+  owner_ = nullptr;
+}
+
+std::span<engine::Collider*> ColliderBuffers::Buffer(int slot) {
+  while (static_cast<int>(buffers_.size()) <= slot) {
+    buffers_.push_back(std::make_unique<ColliderArray>());
+    buffers_.back()->fill(nullptr);
+    inUse_.push_back(false);
+  }
+  return *buffers_[static_cast<size_t>(slot)];
+}
+
+int ColliderBuffers::Acquire() {
+  int slot = 0;
+  while (slot < static_cast<int>(inUse_.size()) && inUse_[static_cast<size_t>(slot)]) ++slot;
+  Buffer(slot);
+  inUse_[static_cast<size_t>(slot)] = true;
+  return slot;
+}
+
+template <class Query>
+OverlapResults CommonFunction::Overlap(const Query& query) {
+  ColliderBuffers& buffers = ColliderBuffers::Of(engine::Application::Current());
+  const int slot = buffers.Acquire();
+  const std::span<engine::Collider*> out = buffers.Buffer(slot);
+  const int found = query(out);
+  return OverlapResults(&buffers, slot, out, std::min(found, MAX_COLLISION_COUNT));
+}
+
+OverlapResults CommonFunction::OverlapSphere(engine::Vec3 position, float radius, int layerMask) {
+  return Overlap([&](std::span<engine::Collider*> out) {
+    return GamePhysics().OverlapSphere(position, radius, Mask(layerMask), out);
+  });
+}
+
+OverlapResults CommonFunction::OverlapBox(engine::Vec3 center, engine::Vec3 halfExtents, engine::Quat orientation,
+                                          int layerMask) {
+  return Overlap([&](std::span<engine::Collider*> out) {
+    return GamePhysics().OverlapBox(center, halfExtents, orientation, Mask(layerMask), out);
+  });
+}
+
+bool CommonFunction::CheckBetweenObstacle(engine::Vec3 a, engine::Vec3 b, int layer) {
+  return GamePhysics().Linecast(a, b, Mask(layer)).has_value();
+}
+
+bool CommonFunction::CheckBetweenObstacle(const engine::GameObject* a, const engine::GameObject* b, int layer) {
+  if (!a || !b) return false;
+  return CheckBetweenObstacle(a->transform().position(), b->transform().position(), layer);
+}
+
+engine::Vec3 CommonFunction::GetReflect(engine::Vec3 ori, engine::Vec3 dir, int layerMask, engine::Vec3& HitNormal) {
+  HitNormal = engine::Vec3(0);
+  const engine::physics::Ray ray{ori - dir * kReflectBackOff, dir};
+  const std::optional<engine::RaycastHit> hit =
+      GamePhysics().Raycast(ray, engine::physics::kEndlessDistance, Mask(layerMask));
+  if (!hit) return engine::Vec3(0);
+  HitNormal = hit->normal;
+  return dir - 2.0f * glm::dot(dir, hit->normal) * hit->normal;
+}
 
 float CommonFunction::AngleSigned(engine::Vec3 a, engine::Vec3 b, engine::Vec3 n) {
   return std::atan2(glm::dot(n, glm::cross(a, b)), glm::dot(a, b)) * kRadiansToDegrees;

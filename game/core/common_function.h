@@ -1,13 +1,17 @@
 #pragma once
-// Gameplay helpers used all over the battle code: the parking position of pooled
-// objects, tags, random points and values, vector maths, a cone mesh, text
-// placeholders and small component searches.
+// Gameplay helpers used all over the battle code: physics queries, the parking
+// position of pooled objects, tags, random points and values, vector maths, a cone
+// mesh, text placeholders and small component searches.
+#include <array>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/physics/physics.h"
 #include "engine/render/mesh_data.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
@@ -22,10 +26,87 @@ struct RangeValue {
 
 namespace Common {
 
+class ColliderBuffers;
+
+// The colliders one overlap query found, read from the start of its buffer. The
+// buffer stays this query's while the results live: a query made meanwhile (say,
+// from a hook run while these are walked) gets a buffer of its own and leaves
+// these intact. Keep the results only as long as they are read.
+class OverlapResults {
+ public:
+  OverlapResults() = default;
+  OverlapResults(OverlapResults&& other) noexcept;
+  OverlapResults& operator=(OverlapResults&& other) noexcept;
+  OverlapResults(const OverlapResults&) = delete;
+  OverlapResults& operator=(const OverlapResults&) = delete;
+  ~OverlapResults();
+
+  int count() const { return count_; }
+  engine::Collider* operator[](int index) const { return colliders_[static_cast<size_t>(index)]; }
+  std::span<engine::Collider* const> found() const { return colliders_.first(static_cast<size_t>(count_)); }
+  auto begin() const { return found().begin(); }
+  auto end() const { return found().end(); }
+  // The whole buffer: entries past the count are left from earlier queries.
+  std::span<engine::Collider* const> colliders() const { return colliders_; }
+
+ private:
+  friend class CommonFunction;
+  OverlapResults(ColliderBuffers* owner, int slot, std::span<engine::Collider*> colliders, int count)
+      : owner_(owner), slot_(slot), colliders_(colliders), count_(count) {}
+  void Release();
+
+  ColliderBuffers* owner_ = nullptr;
+  int slot_ = -1;
+  std::span<engine::Collider*> colliders_;
+  int count_ = 0;
+};
+
+// The collider buffers of one Application: the shared one, and one more for each
+// query nested inside another's results. Each is allocated once and reused.
+class ColliderBuffers {
+ public:
+  static constexpr int MAX_COLLISION_COUNT = 200;
+  static ColliderBuffers& Of(engine::Application& app) { return app.Service<ColliderBuffers>(); }
+
+  // The shared buffer, filled by the outermost query.
+  std::span<engine::Collider*> colliders() { return Buffer(0); }
+  // Buffers made so far; only nested queries add any.
+  int bufferCount() const { return static_cast<int>(buffers_.size()); }
+
+ private:
+  friend class OverlapResults;
+  friend class CommonFunction;
+  using ColliderArray = std::array<engine::Collider*, MAX_COLLISION_COUNT>;
+  std::span<engine::Collider*> Buffer(int slot);
+  // The first buffer no live results hold.
+  int Acquire();
+  void Release(int slot) { inUse_[static_cast<size_t>(slot)] = false; }
+
+  std::vector<std::unique_ptr<ColliderArray>> buffers_;
+  std::vector<bool> inUse_;
+};
+
 class CommonFunction {
  public:
   // Where pooled and hidden objects wait.
   static constexpr engine::Vec3 RemovePos{-9999.0f, -9999.0f, -9999.0f};
+  // At most this many colliders are reported by one overlap; further ones are dropped.
+  static constexpr int MAX_COLLISION_COUNT = ColliderBuffers::MAX_COLLISION_COUNT;
+
+  // Colliders of the mask touching the sphere, triggers included. Transforms
+  // written this frame are seen.
+  static OverlapResults OverlapSphere(engine::Vec3 position, float radius, int layerMask);
+  // The same for an oriented box.
+  static OverlapResults OverlapBox(engine::Vec3 center, engine::Vec3 halfExtents, engine::Quat orientation,
+                                   int layerMask);
+  // True when a line cast from a to b hits a collider of the mask.
+  static bool CheckBetweenObstacle(engine::Vec3 a, engine::Vec3 b, int layer);
+  // False when either object is missing; else the same between their positions.
+  static bool CheckBetweenObstacle(const engine::GameObject* a, const engine::GameObject* b, int layer);
+  // `dir` reflected off the first collider of the mask on a ray along dir that
+  // starts 10 units behind `ori` (for a unit dir); (0, 0, 0) with a zero normal when
+  // nothing is hit.
+  static engine::Vec3 GetReflect(engine::Vec3 ori, engine::Vec3 dir, int layerMask, engine::Vec3& HitNormal);
 
   // Signed angle in degrees from a to b about the axis n.
   static float AngleSigned(engine::Vec3 a, engine::Vec3 b, engine::Vec3 n);
@@ -95,6 +176,11 @@ class CommonFunction {
     }
     return out;
   }
+
+ private:
+  // Runs an overlap into a buffer no live results hold.
+  template <class Query>
+  static OverlapResults Overlap(const Query& query);
 };
 
 }  // namespace Common
