@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_components.h"
 #include "engine/scene/application.h"
+#include "tests/support/test_folder.h"
 
 namespace engine {
 namespace {
@@ -19,26 +20,21 @@ float Peak(const std::vector<float>& samples) {
 class AudioComponentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder a test: ctest runs them side by side.
-    root = std::filesystem::temp_directory_path() /
-           (std::string("torvane-audio-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root / "sounds");
     std::ofstream(root / "sounds/tone.sound") << "voice\n  wave sine\n  pitch A4\n  length 2\n";
     app = std::make_unique<Application>(Application::Options{root, 1});
     app->AddService<audio::AudioSystem>(audio::AudioConfig{audio::AudioOutput::Loopback});
     app->AddService<AudioScene>(*app);
   }
-  void TearDown() override {
-    app.reset();
-    std::filesystem::remove_all(root);
-  }
+  void TearDown() override { app.reset(); }
   audio::AudioSystem& system() { return app->Service<audio::AudioSystem>(); }
   // The loudest sample of the next tenth of a second, past the limiter's short delay.
   float Heard() {
     system().Render(480);
     return Peak(system().Render(4800));
   }
-  std::filesystem::path root;
+  TestFolder folder{"torvane_audio"};
+  const std::filesystem::path root = folder.path();
   std::unique_ptr<Application> app;
 };
 

@@ -2,7 +2,6 @@
 // A whole game over the shipped assets and its own save folders, with scenes
 // that build nothing, and stand-in main-menu and battle modes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "game/core/scene_seams.h"
 #include "game/core/ui_base.h"
 #include "game/data/data_services.h"
+#include "tests/support/test_folder.h"
 
 namespace scene_test {
 
@@ -49,18 +49,11 @@ class BaseWin : public BrindleUI::UiBase {
 class SceneFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("torvane_scene_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "shipped");
     std::filesystem::create_directories(folder / "user");
     Start();
   }
-  void TearDown() override {
-    app.reset();
-    std::filesystem::remove_all(folder);
-  }
+  void TearDown() override { app.reset(); }
   // A new run over the same folders.
   void Start() {
     app.reset();
@@ -85,7 +78,8 @@ class SceneFlowTest : public ::testing::Test {
   SceneMgr& Scenes() { return SceneMgr::I(); }
   StandInMode* Mode() { return dynamic_cast<StandInMode*>(Scenes().CurrentScene()); }
 
-  std::filesystem::path folder;
+  TestFolder testFolder{"torvane_scene"};
+  const std::filesystem::path folder = testFolder.path();
   std::unique_ptr<engine::Application> app;
   int soundsForgotten = 0;
   std::vector<std::string> loads;

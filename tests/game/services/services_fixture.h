@@ -2,7 +2,6 @@
 // A game application over the shipped assets with its settings in a fresh
 // folder and its sound mixed into memory, so a test can listen to it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
+#include "tests/support/test_folder.h"
 
 namespace services_test {
 
@@ -32,18 +32,8 @@ inline std::filesystem::path ShippedAssets() {
 
 class ServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("torvane_services_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    Start();
-  }
-  void TearDown() override {
-    app.reset();
-    std::filesystem::remove_all(folder);
-  }
+  void SetUp() override { Start(); }
+  void TearDown() override { app.reset(); }
   // A new run of the game over the same settings file.
   void Start() {
     app.reset();
@@ -69,7 +59,8 @@ class ServicesTest : public ::testing::Test {
     return peak;
   }
 
-  std::filesystem::path folder;
+  TestFolder testFolder{"torvane_services"};
+  const std::filesystem::path folder = testFolder.path();
   std::unique_ptr<engine::Application> app;
   engine::Settings* settings = nullptr;
   engine::audio::AudioSystem* audio = nullptr;
