@@ -3,6 +3,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/application.h"
 #include "game/data/data_services.h"
+#include "game/services/services_install.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ namespace game {
 void Boot(engine::Runtime& runtime, const StartUpOptions& switches) {
   engine::Application& app = runtime.app();
   if (!app.FindService<StartUpOptions>()) app.AddService<StartUpOptions>(switches);
+  InstallServices(app);
   if (app.FindService<DataServices::StoreFolders>()) return;
   app.AddService<DataServices::StoreFolders>(DataServices::StoreFolders{runtime.options().assets, runtime.dataDir()});
 }
