@@ -150,6 +150,8 @@ class WeaponController : public engine::Component {
   void InitWeaponRangeRender();
   void ShowWeaponRange(bool bShow);
   void ResetweaponRange();
+  // Slices of a range fan `angleDegree` wide: one per 10 degrees, at least 3.
+  static int RangeFanSegments(float angleDegree);
 
   // Trigger relays' notices for target list `sort`.
   void OnTargetEnter(int sort, engine::Collider& e);
