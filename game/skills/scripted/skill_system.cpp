@@ -1,0 +1,1 @@
+#include "game/skills/scripted/skill_system.h"
