@@ -151,6 +151,7 @@ class SkillBase : public engine::Component {
 
   std::vector<std::unique_ptr<SkillBehaviorBase>> m_SkillBehaviors;
   uint64_t run_ = 0;  // counts starts, so a step that ended the run stops the loop
+  bool ending_ = false;
 };
 
 // Step classes by name ("Move" makes MoveBehavior); registered beside each class.

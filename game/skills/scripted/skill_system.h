@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,7 +109,8 @@ class SkillSystem : public BMonoSingleton<SkillSystem> {
   // Parser state, carried across files and loadings.
   bool bracket = false;
   uint32_t skillID = 0;
-  bool skipping_ = false;  // after a header whose id is no number, up to the next good one
+  bool hasHeader_ = false;  // a closing brace before any header stores nothing
+  bool skipping_ = false;   // after a header whose id is no number, up to the next good one
   stSkillInfo info;
 };
 
