@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "game/core/scene_mgr.h"
 #include "game/menus/planet/planet_logic.h"
+#include "game/services/analytics_services.h"
 
 #if __has_include("game/player/loadout/main_player_logic.h")
 #include "game/player/loadout/main_player_logic.h"
@@ -59,6 +60,6 @@ void SetPlanetSelectable(PlanetLogic* planet, std::optional<bool> selectPlanet, 
   if (selectPlanet) planet->IsEnableSelectPlanet = *selectPlanet;
   if (selectPoint) planet->IsEnableSelectPoint = *selectPoint;
 }
-void TapPlanet() {}
+void TapPlanet() { AnalyticsServices::I().Tap_Planet(); }
 
 }  // namespace showroom

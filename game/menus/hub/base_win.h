@@ -110,5 +110,4 @@ class BaseWin : public BrindleUI::UiBase {
   bool PayForBattle(bool reportBattleStart);
 
   engine::Ref<SceneMainUI> scene_;
-  engine::Ref<engine::Component> mainPlayer_;
 };
