@@ -1,0 +1,196 @@
+// The weapon's fire cycle on a real world: targeting through its triggers, the
+// obstacle test, bursts and reloads, turning limits, and what a dead or lost
+// target leaves behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/math.h"
+#include "game/player/weapons/fan_render.h"
+#include "weapons_fixture.h"
+
+namespace {
+
+using weapons_test::Target;
+
+class WeaponControllerTest : public weapons_test::WeaponsTest {
+ protected:
+  weapons_test::Rows TestRows() const override {
+    return {R"(
+      {"ID": 1, "weaponOwner": 2, "weaponType": 1, "baseHurt": 10, "rangeId": 1, "fireRate": 1,
+       "ContinuousCount": 2, "ContinuousFireRate": 0.1, "IsAutoAttack": true, "IsAutoAim": true,
+       "LayeObstacleNames": "Terrain"},
+      {"ID": 2, "weaponOwner": 2, "weaponType": 1, "baseHurt": 10, "rangeId": 1, "fireRate": 0.1,
+       "capacity": 3, "ReloadTime": 2, "IsAutoAttack": true, "IsAutoAim": true, "LayeObstacleNames": "Terrain"},
+      {"ID": 3, "weaponOwner": 2, "weaponType": 1, "baseHurt": 10, "rangeId": 1, "fireRate": 0.5,
+       "IsAutoAttack": true, "IsAutoAim": true, "LayeObstacleNames": "NoSuchLayer"},
+      {"ID": 4, "weaponOwner": 2, "weaponType": 1, "baseHurt": 10, "rangeId": 404, "fireRate": 0.5,
+       "IsAutoAttack": true, "IsAutoAim": true},
+      {"ID": 5, "weaponOwner": 2, "weaponType": 1, "baseHurt": 10, "rangeId": 1, "fireRate": 0.5,
+       "ScatterShootCount": 3, "ScatterShootRange": 60}
+    )",
+            "", R"({"ID": 1, "MaxhorizontalRange": 120, "MinhorizontalRange": 60, "rangeValue1": [0, 4],
+                    "rangeValue2": [4, 10], "dampValue": [1, 1]})",
+            ""};
+  }
+
+  // A search now, whatever the search timer says.
+  static BaseController* Search(WeaponController* weapon) {
+    weapon->FindTargetUpdateTime = weapon->FindTargetCheckTime;
+    return weapon->FindTarget();
+  }
+
+  // Seconds of play at which each of the target's hits landed.
+  std::vector<double> ShotTimes(Target* target, float seconds) {
+    std::vector<double> times;
+    size_t seen = 0;
+    const int frames = static_cast<int>(seconds * 100);
+    for (int i = 0; i < frames; ++i) {
+      app->Frame(0.01f);
+      for (; seen < target->hits.size(); ++seen) times.push_back(world().clock().time);
+    }
+    return times;
+  }
+};
+
+TEST_F(WeaponControllerTest, ABurstIsTheExtraShotsCloseTogetherThenAFullPause) {
+  Target* target = Enemy({0, 0, 6});
+  MakeWeapon(1, engine::Vec3(0), {12});
+  const std::vector<double> times = ShotTimes(target, 2.6f);
+  ASSERT_GE(times.size(), 6u);
+  // Shots at t, t + 0.1, t + 0.2, then t + 1.2, t + 1.3, t + 1.4.
+  const double gaps[] = {0.1, 0.1, 1.0, 0.1, 0.1};
+  for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(times[i + 1] - times[i], gaps[i], 0.025) << "gap " << i;
+  EXPECT_FLOAT_EQ(target->hits[0], 10);
+}
+
+TEST_F(WeaponControllerTest, AnEmptyMagazineStopsFiringForTheReloadThenRefills) {
+  Target* target = Enemy({0, 0, 6});
+  WeaponController* weapon = MakeWeapon(2, engine::Vec3(0), {12});
+  const std::vector<double> times = ShotTimes(target, 2.8f);
+  ASSERT_GE(times.size(), 4u);
+  EXPECT_NEAR(times[2] - times[0], 0.2, 0.03);
+  EXPECT_NEAR(times[3] - times[2], 2.0, 0.1);  // the reload, then the next shot
+  EXPECT_FLOAT_EQ(weapon->_WeaponProperty->CurReloadTime, 2);
+
+  // A weapon with no magazine never reloads.
+  Target* other = Enemy({10, 0, 6});
+  WeaponController* endless = MakeWeapon(1, {10, 0, 0}, {12});
+  ShotTimes(other, 1.5f);
+  EXPECT_EQ(endless->_WeaponProperty->CurBulletCount, 0);
+  EXPECT_FLOAT_EQ(endless->ReloadProcess, 0);
+}
+
+TEST_F(WeaponControllerTest, TheFirstClearUnitOfTheFirstTriggerIsChosen) {
+  // Trigger 0 reaches 5 m, trigger 1 reaches 20 m.
+  WeaponController* weapon = MakeWeapon(1, engine::Vec3(0), {5, 20});
+  weapon->_WeaponProperty->isAutoAttack = false;  // searched by hand below
+  Target* near = Enemy({0, 0, 3});
+  Target* second = Enemy({2, 0, 4});
+  Target* far = Enemy({0, 0, 15});
+  Frames(2);
+  ASSERT_EQ(weapon->targets.size(), 2u);
+  EXPECT_EQ(weapon->targets[0].size(), 2u);
+  EXPECT_EQ(weapon->targets[1].size(), 3u);
+  Frames(4);
+  EXPECT_EQ(Search(weapon), near);
+
+  // A wall in front of the nearest: the next clear one in the same trigger.
+  engine::GameObject* wall = world().CreateObject("Wall");
+  wall->SetLayer(Layer("Terrain"));
+  wall->transform().SetPosition({0, 0, 1.5f});
+  wall->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 2, 0.2f});
+  Frames(4);
+  EXPECT_EQ(Search(weapon), second);
+  weapon->_WeaponProperty->bThroughTheWall = true;
+  Frames(4);
+  EXPECT_EQ(Search(weapon), near);
+  (void)far;
+}
+
+TEST_F(WeaponControllerTest, ADeadTargetLeavesTheListsAndIsForgottenAtTheNextSearch) {
+  WeaponController* weapon = MakeWeapon(1, engine::Vec3(0), {12});
+  weapon->_WeaponProperty->isAutoAttack = false;
+  Target* target = Enemy({0, 0, 4});
+  Frames(6);
+  ASSERT_EQ(Search(weapon), target);
+  EXPECT_EQ(target->DeathHander().Count(), 1u);
+  target->OnHit(5000.0f, eStrikeAttackType::eStrikeAttackType_Npc, 0u, false, nullptr, std::nullopt);
+  EXPECT_TRUE(weapon->targets[0].empty());
+  EXPECT_EQ(weapon->FoundTarget.Get(), target);  // until the next search
+  Frames(6);
+  EXPECT_EQ(Search(weapon), nullptr);
+  EXPECT_FALSE(weapon->FoundTarget);
+  weapon->GunFire();  // the firing clip after the target went: no hit, no crash
+
+  // A disabled weapon leaves no handler on the units it listed.
+  Target* next = Enemy({0, 0, 5});
+  Frames(4);
+  ASSERT_EQ(next->DeathHander().Count(), 1u);
+  weapon->SetEnabled(false);
+  EXPECT_EQ(next->DeathHander().Count(), 0u);
+  EXPECT_TRUE(weapon->IsAllowFire);
+}
+
+TEST_F(WeaponControllerTest, ATurretPastItsLimitIsSetJustInsideItOnTheSameSide) {
+  WeaponController* weapon = MakeWeapon(1);
+  engine::Transform& model = *weapon->WeaponModel;
+  for (float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side);
+    model.SetLocalRotation(engine::math::AngleAxis(70 * side, engine::math::Up()));
+    EXPECT_TRUE(weapon->CheckMaxRotate());
+    const float now = engine::math::SignedAngle(engine::math::Forward(), model.forward(), engine::math::Up());
+    EXPECT_NEAR(now, 59 * side, 0.01f);
+  }
+  model.SetLocalRotation(engine::math::AngleAxis(50, engine::math::Up()));
+  EXPECT_FALSE(weapon->CheckMaxRotate());
+}
+
+TEST_F(WeaponControllerTest, BrokenSettingsLeaveTheWeaponQuiet) {
+  // An obstacle name that names no layer lands on layer 31.
+  EXPECT_NE(MakeWeapon(3)->hitObstacleLayer & (1 << 31), 0);
+  // A missing range row: no bands, and the weapon still runs.
+  Target* target = Enemy({0, 0, 4});
+  WeaponController* rangeless = MakeWeapon(4, engine::Vec3(0), {12});
+  EXPECT_TRUE(rangeless->LockRange.Ranges.empty());
+  Frames(30);
+  EXPECT_FALSE(target->hits.empty());
+  // A missing weapon row: the weapon stays idle.
+  WeaponController* unknown = MakeWeapon(99, {20, 0, 0}, {12});
+  EXPECT_FALSE(unknown->_WeaponProperty->IsBuilt());
+  Frames(10);
+}
+
+TEST_F(WeaponControllerTest, AScatterShotFansAcrossEqualSlices) {
+  WeaponController* weapon = MakeWeapon(5);
+  const std::vector<engine::Vec3> points = weapon->GetScatterShootPosition(engine::Vec3(0), {0, 0, 10});
+  ASSERT_EQ(points.size(), 3u);
+  const float expected[] = {-20, 0, 20};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(engine::math::Distance(points[i], engine::Vec3(0)), 10, 1e-4f);
+    EXPECT_NEAR(engine::math::SignedAngle(engine::math::Forward(), points[i], engine::math::Up()), expected[i], 1e-3f);
+  }
+  weapon->_WeaponProperty->ScatterShootCount = 1;
+  EXPECT_EQ(weapon->GetScatterShootPosition(engine::Vec3(0), {0, 0, 10}).size(), 1u);
+}
+
+TEST(FanRender, AFanIsASectorOfSlicesCentredOnTheForwardDirection) {
+  const engine::MeshData mesh = FanRender::CreateMesh(6, 0, 90, 9);
+  EXPECT_EQ(mesh.positions.size(), 20u);
+  EXPECT_EQ(mesh.indices.size(), 54u);
+  // The fan runs from 90 degrees down to 0, measured from x toward z; the display
+  // turns it by (90 / 2 - 90) about up, which puts its middle straight ahead.
+  const engine::Vec3 middle = mesh.positions[2 * 4 + 0] * 0.5f + mesh.positions[2 * 5 + 0] * 0.5f;
+  const engine::Vec3 turned = engine::math::AngleAxis(90.0f / 2 - 90, engine::math::Up()) * middle;
+  EXPECT_NEAR(turned.x, 0, 1e-4f);
+  EXPECT_GT(turned.z, 5);
+
+  struct Case {
+    float angle;
+    int segments;
+  };
+  for (const Case c : {Case{35, 3}, Case{40, 4}, Case{360, 36}, Case{10, 3}})
+    EXPECT_EQ(WeaponController::RangeFanSegments(c.angle), c.segments) << c.angle;
+}
+
+}  // namespace
