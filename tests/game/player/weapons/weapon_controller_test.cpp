@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "engine/animation/animation_system.h"
 #include "engine/base/math.h"
+#include "game/core/mould_factory.h"
 #include "game/player/weapons/fan_render.h"
 #include "weapons_fixture.h"
 
@@ -191,6 +193,37 @@ TEST(FanRender, AFanIsASectorOfSlicesCentredOnTheForwardDirection) {
   };
   for (const Case c : {Case{35, 3}, Case{40, 4}, Case{360, 36}, Case{10, 3}})
     EXPECT_EQ(WeaponController::RangeFanSegments(c.angle), c.segments) << c.angle;
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped machine gun, as the loadout mounts it: its trigger finds an enemy that
+// walks into reach, the turret swings onto it, and each shot's firing clip lands a hit.
+class ShippedWeaponTest : public weapons_test::WeaponsTest {
+ protected:
+  weapons_test::Rows TestRows() const override { return {}; }
+};
+
+TEST_F(ShippedWeaponTest, TheMachineGunTurnsToAnEnemyInReachAndShootsIt) {
+  app->Service<engine::AnimationSystem>();
+  engine::GameObject* gun = MouldFactory::createFromMould("Weapons/MachineGun");
+  ASSERT_NE(gun, nullptr);
+  gun->SetTag("Player");
+  auto* weapon = gun->GetComponent<WeaponController>();
+  ASSERT_NE(weapon, nullptr);
+  ASSERT_TRUE(weapon->_WeaponProperty->IsBuilt());
+  Target* target = Enemy({6, 0, 30});  // out of reach
+  Frames(30);
+  EXPECT_TRUE(target->hits.empty());
+  target->transform().SetPosition({6, 0, 6});  // walks in, off to the right
+  Frames(60);
+  ASSERT_FALSE(target->hits.empty());
+  EXPECT_FLOAT_EQ(target->hits[0], weapon->_WeaponProperty->BaseHurt);
+  const engine::Vec3 aim = weapon->WeaponModel->forward();
+  EXPECT_GT(aim.x, 0.3f);  // turned toward it
+  EXPECT_LT(weapon->_WeaponProperty->CurBulletCount, weapon->_WeaponProperty->Capacity);
 }
 
 }  // namespace

@@ -57,20 +57,27 @@ class WeaponsTest : public ::testing::Test {
 
   void SetUp() override {
     const Rows rows = TestRows();
-    assets = combat_test::TestAssets("[" + rows.buffs + "]");
-    data_test::WriteFile(assets / "table" / "TableWeapon.json", "[" + rows.weapons + "]");
-    data_test::WriteFile(assets / "table" / "Tablebullet.json", "[" + rows.bullets + "]");
-    data_test::WriteFile(assets / "table" / "TableRange.json", "[" + rows.ranges + "]");
-    WriteAssets(assets);
-    app = std::make_unique<engine::Application>(engine::Application::Options{assets});
-    app->AddService<DataServices::StoreFolders>(DataServices::StoreFolders{assets / "shipped", assets / "user"});
+    if (rows.weapons.empty()) {
+      assets.clear();  // the shipped game, as it is
+    } else {
+      assets = combat_test::TestAssets("[" + rows.buffs + "]");
+      data_test::WriteFile(assets / "table" / "TableWeapon.json", "[" + rows.weapons + "]");
+      data_test::WriteFile(assets / "table" / "Tablebullet.json", "[" + rows.bullets + "]");
+      data_test::WriteFile(assets / "table" / "TableRange.json", "[" + rows.ranges + "]");
+      WriteAssets(assets);
+    }
+    folders = data_test::FreshFolder("weapons_saves");
+    app = std::make_unique<engine::Application>(
+        engine::Application::Options{assets.empty() ? data_test::ShippedAssets() : assets});
+    app->AddService<DataServices::StoreFolders>(DataServices::StoreFolders{folders / "shipped", folders / "user"});
     app->Service<engine::Physics>();
     Table::DataCache::Instance().Init(Table::DataCache::kTablePath);
     GamePool::I().EnableRecyle();
   }
   void TearDown() override {
     app.reset();
-    std::filesystem::remove_all(assets);
+    if (!assets.empty()) std::filesystem::remove_all(assets);
+    std::filesystem::remove_all(folders);
   }
 
   engine::World& world() { return app->world(); }
@@ -114,7 +121,8 @@ class WeaponsTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) app->Frame(seconds);
   }
 
-  std::filesystem::path assets;
+  std::filesystem::path assets;  // empty for the shipped assets
+  std::filesystem::path folders;
   std::unique_ptr<engine::Application> app;
   int made = 0;
 
