@@ -207,7 +207,6 @@ class ShippedWeaponTest : public weapons_test::WeaponsTest {
 };
 
 TEST_F(ShippedWeaponTest, TheMachineGunTurnsToAnEnemyInReachAndShootsIt) {
-  app->Service<engine::AnimationSystem>();
   engine::GameObject* gun = MouldFactory::createFromMould("Weapons/MachineGun");
   ASSERT_NE(gun, nullptr);
   gun->SetTag("Player");
@@ -224,6 +223,61 @@ TEST_F(ShippedWeaponTest, TheMachineGunTurnsToAnEnemyInReachAndShootsIt) {
   const engine::Vec3 aim = weapon->WeaponModel->forward();
   EXPECT_GT(aim.x, 0.3f);  // turned toward it
   EXPECT_LT(weapon->_WeaponProperty->CurBulletCount, weapon->_WeaponProperty->Capacity);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedWeaponTest, TheRangeFanTakesTheWeaponsReachAndFollowsRangeChanges) {
+  engine::GameObject* gun = MouldFactory::createFromMould("Weapons/MachineGun");
+  ASSERT_NE(gun, nullptr);
+  auto* weapon = gun->GetComponent<WeaponController>();
+  weapon->ShowWeaponRange(false);  // nothing to show yet: no fan, no crash
+  engine::GameObject* mount = world().CreateObject("Mount");
+  weapon->SetWeaponRangeParent(&mount->transform());
+  FanRender* fan = weapon->WeaponRangeRender.Get();
+  ASSERT_NE(fan, nullptr);
+  EXPECT_EQ(fan->transform().parent(), &mount->transform());
+  const Property::WeaponRangeInfo& range = *weapon->_WeaponProperty->weaponRange;
+  EXPECT_FLOAT_EQ(fan->Radius, range.rangeValue2.back());
+  EXPECT_FLOAT_EQ(fan->angleDegree, range.MaxhorizontalRange);
+  EXPECT_EQ(fan->Mesh().positions.size(), 2u * static_cast<size_t>(fan->Segments) + 2);
+
+  // A range accessory lengthens the reach; the next fire-cycle step rebuilds the fan.
+  weapon->_WeaponProperty->weaponRange->rangeValue2.back() += 3;
+  weapon->_WeaponProperty->bResetWeaponRange = true;
+  Frames(2);
+  EXPECT_FLOAT_EQ(fan->Radius, range.rangeValue2.back());
+  EXPECT_FALSE(weapon->_WeaponProperty->bResetWeaponRange);
+  weapon->ShowWeaponRange(false);
+  EXPECT_FALSE(fan->gameObject().activeSelf());
+}
+
+TEST_F(ShippedWeaponTest, TheMortarMarksTheGroundThenFiresItsBurstAtTheMark) {
+  engine::GameObject* mortar = MouldFactory::createFromMould("Weapons/Mortar");
+  ASSERT_NE(mortar, nullptr);
+  mortar->SetTag("Player");
+  auto* weapon = mortar->GetComponent<WeaponController>();
+  const Property::WeaponProperty& w = *weapon->_WeaponProperty;
+  ASSERT_FALSE(w.isAutoAim);
+  Target* target = Enemy({0, 0, 9});
+  Frames(6);
+  ASSERT_TRUE(weapon->FoundTarget);
+  engine::GameObject* marker = weapon->AimEffect();
+  engine::GameObject* ring = weapon->AimEffectIner();
+  ASSERT_TRUE(marker && ring);
+  EXPECT_TRUE(marker->activeSelf());
+  Frames(static_cast<int>(w.FireRate * 30 / 2));
+  const float half = ring->transform().localScale().x;
+  EXPECT_GT(half, 0.3f);
+  EXPECT_LT(half, 0.7f);
+  const int before = w.CurBulletCount;
+  Frames(static_cast<int>(w.FireRate * 30 / 2) + 16);  // the rest of the aim, then the burst
+  EXPECT_EQ(w.CurBulletCount, before - (w.continuous + 1));
+  EXPECT_TRUE(marker->activeSelf());  // aiming again at the same target
+  EXPECT_LT(ring->transform().localScale().x, half);
+  (void)target;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../combat/combat_fixture.h"
+#include "engine/animation/animation_system.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/transform.h"
@@ -71,6 +72,7 @@ class WeaponsTest : public ::testing::Test {
         engine::Application::Options{assets.empty() ? data_test::ShippedAssets() : assets});
     app->AddService<DataServices::StoreFolders>(DataServices::StoreFolders{folders / "shipped", folders / "user"});
     app->Service<engine::Physics>();
+    app->Service<engine::AnimationSystem>();  // weapon models carry their firing clips
     Table::DataCache::Instance().Init(Table::DataCache::kTablePath);
     GamePool::I().EnableRecyle();
   }
