@@ -4,7 +4,9 @@
 // for the real flight kinds.
 #include <gtest/gtest.h>
 
+#include <set>
 #include "../../player/weapons/weapons_fixture.h"
+
 #include "engine/base/math.h"
 #include "game/combat/buffs/buff_mgr.h"
 #include "game/combat/projectiles/bullet_controller.h"
@@ -34,6 +36,22 @@ class StraightShot : public BulletController {
   static void Describe(engine::Fields<StraightShot>& f) { f.Base<BulletController>(); }
 };
 ENGINE_REGISTER_COMPONENT(StraightShot, "StraightShot");
+
+// A homing shot that counts its target searches and steering calls.
+class HomingShot : public StraightShot {
+ public:
+  int locks = 0;
+  int steers = 0;
+  bool LockTarget() override {
+    ++locks;
+    return BulletController::LockTarget();
+  }
+  void TrackingTarget() override { ++steers; }
+  void OnPhysicsStep() override {
+    if (m_bUpdate) TrackTarget();
+    StraightShot::OnPhysicsStep();
+  }
+};
 
 class BulletControllerTest : public weapons_test::WeaponsTest {
  protected:
@@ -193,6 +211,36 @@ TEST_F(BulletControllerTest, ADueEveryNthShotProjectileReplacesTheVolley) {
   }
   EXPECT_EQ(volley, (std::vector<size_t>{2, 1}));  // two rows, then the one due projectile
   EXPECT_EQ(Shots().back()->bulletProperty->bulletID, 2u);
+}
+
+TEST_F(BulletControllerTest, AHomingShotPicksANewEnemyAtEachRelockWithinItsSteeringTime) {
+  Target* a = Enemy({3, 0, 3});
+  Target* b = Enemy({-3, 0, 3});
+  Target* own = Enemy({0, 0, 2});
+  own->gameObject().SetTag("Player");  // the shooter's side is never picked
+  engine::GameObject* object = world().CreateObject("Homing");
+  object->SetTag("Player");
+  auto* shot = object->AddComponent<HomingShot>();
+  shot->weapon = MakeWeapon(3)->_WeaponProperty;
+  shot->bulletProperty = shot->weapon->m_BulletProperty->Clone();
+  Property::BulletProperty& homing = *shot->bulletProperty;
+  homing.IsTrackTarget = true;
+  homing.DelayTrackTime = 0.2f;
+  homing.MaxTrackTime = 1.5f;
+  homing.LockTargetDeltaTime = 0.5f;
+  homing.IsChangeTrackTarget = true;
+  homing.TrackRange = 10;
+  shot->FlySpeed = 0;
+  shot->Shoot(engine::Vec3(0), {0, 0, 10});
+  std::set<engine::GameObject*> picked;
+  for (int frame = 0; frame < 60; ++frame) {  // 2 s
+    Frames(1);
+    if (shot->Target) picked.insert(shot->Target.Get());
+  }
+  EXPECT_EQ(shot->locks, 2);  // at 0.7 s and 1.2 s
+  EXPECT_GT(shot->steers, 60);
+  EXPECT_FALSE(picked.contains(&own->gameObject()));
+  for (engine::GameObject* p : picked) EXPECT_TRUE(p == &a->gameObject() || p == &b->gameObject());
 }
 
 TEST_F(BulletControllerTest, TheArmingDelayBelongsToOneShot) {
