@@ -32,8 +32,6 @@ engine::Vec3 Up() { return engine::math::Up(); }
 // `dir` turned by `degrees` about the world up axis (clockwise seen from above).
 engine::Vec3 TurnAboutUp(engine::Vec3 dir, float degrees) { return engine::math::AngleAxis(degrees, Up()) * dir; }
 
-int LayerNumber(std::string_view name) { return engine::Application::Current().world().layers().IndexOf(name); }
-
 }  // namespace
 
 // --- Loading ----------------------------------------------------------------------------
@@ -66,7 +64,7 @@ void WeaponController::InitProperty() {
   _WeaponProperty->init(WeaponID);
   for (const std::string& name : _WeaponProperty->ObstacleLayerNames) {
     // An unknown or empty name is layer -1, which lands on layer 31.
-    hitObstacleLayer |= 1 << (LayerNumber(name) & 31);
+    hitObstacleLayer |= 1 << (BuffUtil::LayerOf(name) & 31);
   }
 }
 
@@ -125,11 +123,11 @@ bool WeaponController::InHitLayer(const engine::GameObject& object) const {
 
 BaseController* WeaponController::UnitOfCollider(engine::Collider& e) const {
   engine::GameObject& object = e.gameObject();
-  if (object.layer() == LayerNumber("GetHit")) {
+  if (object.layer() == BuffUtil::LayerOf("GetHit")) {
     const GetHitBox* box = object.GetComponent<GetHitBox>();
     return box && box->IsPlayer ? CombatSeamsOf().MainPlayerUnit.Get() : nullptr;
   }
-  if (object.layer() == LayerNumber("Enemy")) return object.GetComponent<BaseController>();
+  if (object.layer() == BuffUtil::LayerOf("Enemy")) return object.GetComponent<BaseController>();
   return nullptr;
 }
 
