@@ -281,3 +281,25 @@ TEST_F(ShippedWeaponTest, TheMortarMarksTheGroundThenFiresItsBurstAtTheMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShippedWeaponTest, APlantedRobotsRigMovesTheAimPointOntoTheTarget) {
+  engine::GameObject* gun = MouldFactory::createFromMould("Weapons/MachineGun");
+  ASSERT_NE(gun, nullptr);
+  gun->SetTag("Player");
+  auto* weapon = gun->GetComponent<WeaponController>();
+  weapon->IsUseRigAim = true;  // as the robot's fort stance sets it
+  Target* target = Enemy({3, 0, 8});
+  Frames(30);
+  const engine::Vec3 origin = weapon->AimOrigin->position();
+  const engine::Vec3 aim = weapon->AimPoint->position() - origin;
+  const engine::Vec3 wanted = target->GetObjectPosition() - origin;
+  EXPECT_NEAR(engine::math::Distance(engine::Vec3(aim.x, 0, aim.z), engine::Vec3(0)), 30, 0.5f);
+  EXPECT_NEAR(engine::math::SignedAngle(engine::math::Forward(), aim, engine::math::Up()),
+              engine::math::SignedAngle(engine::math::Forward(), wanted, engine::math::Up()), 1.0f);
+  EXPECT_FLOAT_EQ(aim.y, 0);  // kept at its own height
+  EXPECT_FALSE(target->hits.empty());
+}
+
+}  // namespace
