@@ -10,6 +10,7 @@
 #include "game/services/effect_scripts.h"
 #include "game/services/hardware_level.h"
 #include "game/services/quality_settings.h"
+#include "game/services/render_features.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void InstallSceneFlow(engine::Application& app) {
 }  // namespace
 
 void InstallServices(engine::Application& app) {
+  RenderPipeline::Install(app);
   InstallStartUp(app);
   InstallSceneFlow(app);
 }
