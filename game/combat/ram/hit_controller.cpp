@@ -120,6 +120,7 @@ void HitController::stFreezeSetting::Describe(engine::Fields<stFreezeSetting>& f
 // --- The box -------------------------------------------------------------------------------------------------
 
 void HitController::Describe(engine::Fields<HitController>& f) {
+  f.Base<engine::Component>();
   f.Add("HitID", &HitController::HitID);
   f.Add("HitBoxSize", &HitController::HitBoxSize);
   f.Add("HitOffset", &HitController::HitOffset);

@@ -48,6 +48,7 @@ engine::Vec3 StickToWorld(engine::Vec2 axis) {
 // --- The battle stick -------------------------------------------------------------------------------------
 
 void InputController::Describe(engine::Fields<InputController>& f) {
+  f.Base<engine::Component>();
   f.Add("NewGuidTimeScale", &InputController::NewGuidTimeScale);
   f.Add("ScaleLerpTime", &InputController::ScaleLerpTime);
 }
@@ -114,6 +115,7 @@ void InputController::OnDisable() {
 // --- The steering-only stick ---------------------------------------------------------------------------------
 
 void SkillIputController::Describe(engine::Fields<SkillIputController>& f) {
+  f.Base<engine::Component>();
   f.Add("_JoystickTolerance", &SkillIputController::_JoystickTolerance);
   f.Add("JoyStickRing", &SkillIputController::JoyStickRing);
   f.Add("ProcessBar", &SkillIputController::ProcessBar);
@@ -175,6 +177,7 @@ void SkillIputController::OnDisable() {
 // --- The stop button -------------------------------------------------------------------------------------------
 
 void StopSprintButton::Describe(engine::Fields<StopSprintButton>& f) {
+  f.Base<engine::Component>();
   f.Add("ActiveAnimator", &StopSprintButton::ActiveAnimator);
   f.Add("EnablePressDelay", &StopSprintButton::EnablePressDelay);
 }

@@ -19,6 +19,7 @@ engine::Vec2 XY(engine::Vec3 v) { return {v.x, v.y}; }
 // --- The stick ------------------------------------------------------------------------------------------
 
 void Joystick::Describe(engine::Fields<Joystick>& f) {
+  f.Base<engine::Component>();
   f.Add("movementAxes", &Joystick::movementAxes);
   f.Add("Thumb", &Joystick::Thumb);
   f.Add("MovementAreaRadius", &Joystick::MovementAreaRadius);
@@ -143,6 +144,7 @@ void Joystick::ResetStick() {
 // --- The catcher --------------------------------------------------------------------------------------------
 
 void InputDragListener::Describe(engine::Fields<InputDragListener>& f) {
+  f.Base<engine::Component>();
   f.Add("EnableEvent", &InputDragListener::EnableEvent);
 }
 ENGINE_REGISTER_COMPONENT(InputDragListener, "InputDragListener");

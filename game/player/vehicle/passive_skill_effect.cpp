@@ -14,7 +14,10 @@ void PassiveSkillEffectData::Describe(engine::Fields<PassiveSkillEffectData>& f)
   f.Add("type", &PassiveSkillEffectData::type);
 }
 
-void PassiveSkillEffect::Describe(engine::Fields<PassiveSkillEffect>& f) { f.Add("datas", &PassiveSkillEffect::datas); }
+void PassiveSkillEffect::Describe(engine::Fields<PassiveSkillEffect>& f) {
+  f.Base<engine::Component>();
+  f.Add("datas", &PassiveSkillEffect::datas);
+}
 ENGINE_REGISTER_COMPONENT(PassiveSkillEffect, "PassiveSkillEffect");
 
 void PassiveSkillEffect::OnStart() {

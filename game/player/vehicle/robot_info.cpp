@@ -46,6 +46,7 @@ void RobotInfo::ReplaceWeapon::Describe(engine::Fields<ReplaceWeapon>& f) {
 }
 
 void RobotInfo::Describe(engine::Fields<RobotInfo>& f) {
+  f.Base<engine::Component>();
   f.Add("WalkEnableWeapons", &RobotInfo::WalkEnableWeapons);
   f.Add("WalkRigs", &RobotInfo::WalkRigs);
   f.Add("WHiddenWeaponIndexs", &RobotInfo::WHiddenWeaponIndexs);
@@ -292,6 +293,7 @@ void BladeSetting::Describe(engine::Fields<BladeSetting>& f) {
 }
 
 void CarInfo::Describe(engine::Fields<CarInfo>& f) {
+  f.Base<engine::Component>();
   f.Add("animator", &CarInfo::animator);
   f.Add("WeaponPoints", &CarInfo::WeaponPoints);
   f.Add("BladeSettings", &CarInfo::BladeSettings);

@@ -44,6 +44,7 @@ bool InBattleScene() {
 }  // namespace
 
 void VehicleController::Describe(engine::Fields<VehicleController>& f) {
+  f.Base<engine::Component>();
   f.Add("AccelValue", &VehicleController::AccelValue);
   f.Add("RobotSpeed", &VehicleController::RobotSpeed);
   f.Add("RobotSteer", &VehicleController::RobotSteer);
@@ -313,6 +314,7 @@ void VehicleController::OnControllerHit(const engine::ControllerHit& hit) {
 // --- The car's shove ---------------------------------------------------------------------------------------
 
 void PushObject::Describe(engine::Fields<PushObject>& f) {
+  f.Base<engine::Component>();
   f.Add("vp", &PushObject::vp);
   f.Add("HitLayer", &PushObject::HitLayer);
   f.Add("Center", &PushObject::Center);
