@@ -36,6 +36,8 @@ enum class PickUpType : int32_t;
 
 class NewCarController : public BaseController {
  public:
+  // After the movement, before the robot's stance and the weapons.
+  static constexpr int kFrameOrder = -20;
   // The revive's short shield.
   static constexpr int kRebrithBuffID = 50003;
   // The rebirth delay in TableConfig.

@@ -6,6 +6,7 @@
 #include "game/core/common_function.h"
 #include "game/core/scene_mgr.h"
 #include "game/data/server_progress_datas.h"
+#include "game/levels/terrain_logic.h"
 #include "game/player/vehicle/new_car_controller.h"
 #include "game/player/vehicle/vehicle_controller.h"
 #include "game/player/vehicle/vehicle_links.h"
@@ -89,6 +90,8 @@ void RobotInfo::OnCreate() {
   HasEnemyParamHash = engine::Animator::ParameterId(HasEnemyParamName);
   TowerParamHash = engine::Animator::ParameterId(TowerParamName);
   ModeRepeatPending = false;
+  // The observer lives for the run: the handler goes with this component.
+  if (UseTerriainOnTower) ObserverTerrain::I().TerrainLogicChanged.Add(this, &RobotInfo::OnTerrainLogicChanged);
 }
 
 void RobotInfo::OnStart() { IsEnableTowerMode = SceneMgr::I().newGuideData().GuideStep >= TowerModeGuideStep; }
@@ -116,8 +119,11 @@ void RobotInfo::OnRelayedStateExit(const engine::AnimatorStateInfo&) {
   UpdateWeight = true;
 }
 
-void RobotInfo::OnBattleAreaChanged(bool isBattleArea, bool state) {
-  if (isBattleArea) TerriainBattleMode = state;
+void RobotInfo::OnTerrainLogicChanged(TerrainLogic* terrain, bool state) {
+  if (!terrain) return;
+  const MoveConditionType pass = terrain->PassCondition;
+  if (pass == MoveConditionType::MoveConditionType_Pass || pass == MoveConditionType::MoveConditionType_KillEnemy)
+    TerriainBattleMode = state;
 }
 
 // --- Stance -------------------------------------------------------------------------------------------------

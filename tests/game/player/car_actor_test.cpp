@@ -5,8 +5,11 @@
 
 #include "engine/animation/animator.h"
 #include "game/combat/buffs/buff_controller.h"
+#include "game/core/scene_seams.h"
 #include "game/core/sub_level_property.h"
 #include "game/levels/pick_up_type.h"
+#include "game/player/input/input_controller.h"
+#include "game/player/input/joystick.h"
 #include "game/player/loadout/car_property.h"
 #include "game/player/vehicle/new_car_controller.h"
 #include "game/player/vehicle/passive_skill_effect.h"
@@ -143,6 +146,42 @@ TEST_F(CarActorTest, TheStickDrivesTheRobotInTheSameFrameAndTheLocksHoldIt) {
   vehicle->ChangeCarMode(false, 0);
   actor->CarStop(true);
   EXPECT_FALSE(vehicle->IsSprint()) << "a stop that ends the sprint";
+}
+
+TEST_F(CarActorTest, AHeldStickMovesTheRobotInTheFrameAndReleasingStopsIt) {
+  SceneSeams::Of().CarObject = [this] { return actor->CarInfo.Get(); };
+  engine::GameObject* hud = app->world().CreateObject("MainUI");
+  hud->AddComponent<engine::canvas::Canvas>();
+  hud->AddComponent<engine::canvas::RectTransform>();
+  engine::GameObject* stick = GamePool::I().GetObject("Vehicles/BattleStick");
+  ASSERT_TRUE(stick);
+  stick->transform().SetParent(&hud->transform(), false);
+  Step();
+  auto* input = stick->GetComponentInChildren<InputController>();
+  ASSERT_TRUE(input && input->_Joystick);
+  EXPECT_EQ(InputController::Current(), input);
+  Joystick* joystick = input->_Joystick.Get();
+
+  joystick->joystickHeld = true;
+  joystick->Axis = engine::Vec2(1, 0);
+  const Vec3 start = vehicle->transform().position();
+  Step();
+  // The camera looks along +Z, so the stick's right is the world's +X.
+  EXPECT_GT(vehicle->transform().position().x - start.x, 0.1f) << "moved in the frame the stick was held";
+  EXPECT_FALSE(vehicle->Brake);
+
+  joystick->ResetStick();
+  Step();
+  EXPECT_TRUE(vehicle->Brake);
+  const Vec3 stopped = vehicle->transform().position();
+  Step(3);
+  EXPECT_EQ(vehicle->transform().position(), stopped);
+
+  vehicle->ChangeCarMode(false, 0);
+  vehicle->CarSpeed = 36;
+  Step(3);
+  EXPECT_GT(engine::math::Distance(vehicle->transform().position(), stopped), 0.3f)
+      << "a released stick does not stop the car";
 }
 
 TEST_F(CarActorTest, CoinsAreCountedWholeAndOnlyTheirKindsDoAnything) {
