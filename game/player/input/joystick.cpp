@@ -91,6 +91,8 @@ static engine::Vec2 ToCanvasUnits(const engine::Transform& t, engine::Vec2 pixel
 }
 
 void Joystick::OnPointerDown(const PointerEventData& eventData) {
+  // The layout may have placed the stick since it started: its rest is where a press finds it.
+  if (!joystickHeld) sourcePosition = transform().position();
   if (EnableMovementArea) transform().SetPosition(engine::Vec3(eventData.position, transform().position().z));
   const engine::Vec2 offset = ToCanvasUnits(transform(), eventData.position - Position2D());
   if (engine::math::Length(engine::Vec3(offset, 0)) < MovementAreaRadius && Thumb)
