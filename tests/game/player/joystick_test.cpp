@@ -46,6 +46,7 @@ class JoystickTest : public VehicleTest {
 TEST_F(JoystickTest, ThePressTakesTheStickThereAndADragPastTheRimKeepsTheThumbOnIt) {
   ASSERT_TRUE(listener);
   ASSERT_EQ(&listener->gameObject(), &joystick->dynamicJoystickMovementArea->gameObject());
+  const engine::Vec3 rest = joystick->transform().position();
   listener->OnPointerDown(At(Vec2(500, 400)));
   EXPECT_TRUE(joystick->joystickHeld);
   EXPECT_EQ(joystick->transform().position(), engine::Vec3(500, 400, 0)) << "the stick jumps under the finger";
@@ -63,7 +64,7 @@ TEST_F(JoystickTest, ThePressTakesTheStickThereAndADragPastTheRimKeepsTheThumbOn
   listener->OnPointerUp(At(Vec2(500, 450)));
   EXPECT_FALSE(joystick->joystickHeld);
   EXPECT_EQ(joystick->Axis, Vec2(0));
-  EXPECT_EQ(joystick->transform().position(), engine::Vec3(300, 300, 0)) << "back to rest";
+  EXPECT_EQ(joystick->transform().position(), rest) << "back to rest";
 }
 
 TEST_F(JoystickTest, TheNewestFingerTakesTheStick) {
