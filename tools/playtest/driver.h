@@ -79,5 +79,7 @@ void AddEngineCommands(Driver& driver);
 void AddCanvasCommands(Driver& driver);
 // Widget paths ("Window/child/child") for every command that takes a path, and `dump`.
 void AddWidgetCommands(Driver& driver);
+// stick, release: a finger held on the battle stick.
+void AddPlayerCommands(Driver& driver);
 
 }  // namespace playtest

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     playtest::AddEngineCommands(driver);
     playtest::AddCanvasCommands(driver);
     playtest::AddWidgetCommands(driver);
+    playtest::AddPlayerCommands(driver);
     driver.onStart.push_back([](playtest::Driver& d) { game::Boot(d.runtime()); });
     if (!driver.Start(&error)) {
       fmt::print(stderr, "torvane-playtest: {}\n", error);

@@ -17,6 +17,8 @@ class NewCarController;
 
 class InputController : public engine::Component {
  public:
+  // The player's frame runs input, movement, the actor with its skills, then the robot.
+  static constexpr int kFrameOrder = -40;
   engine::Ref<Joystick> _Joystick;
   engine::Ref<engine::GameObject> m_CarInfo;  // the player's vehicle object
   float NewGuidTimeScale = 0.5f;

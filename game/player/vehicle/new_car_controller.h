@@ -36,6 +36,8 @@ enum class PickUpType : int32_t;
 
 class NewCarController : public BaseController {
  public:
+  // After the movement, before the robot's stance and the weapons.
+  static constexpr int kFrameOrder = -20;
   // The revive's short shield.
   static constexpr int kRebrithBuffID = 50003;
   // The rebirth delay in TableConfig.
@@ -196,6 +198,7 @@ class NewCarController : public BaseController {
   void FillDamageFilters();
   void FinishRebirth(bool IsAddInvulnerableBuff);
   void AttachGroundEffect(const std::string& effectName);
+  void ArmGroundDamage(engine::Component& damage) const;
 
   std::shared_ptr<Property::CarProperty> carProperty_;
   engine::Ref<engine::Component> _PlayerStrike;

@@ -22,7 +22,7 @@ class GameObject;
 class LookAtConstraint;
 class Transform;
 }  // namespace engine
-class GroundColliderDamage;
+class TerrainLogic;
 
 // Tells the robot when an animator state that carries it is entered or left; the robot
 // holds stance changes back while such a state (the transform) plays.
@@ -37,6 +37,8 @@ class StateStatusBehavior : public engine::StateBehaviour {
 
 class RobotInfo : public engine::Component {
  public:
+  // After the actor, before the weapons aim.
+  static constexpr int kFrameOrder = -10;
   // A weapon that changes mount point with the stance: at its walk point while walking,
   // at WeaponPoints[ReferenceIndex] in the fort.
   struct ReplaceWeapon {
@@ -104,9 +106,9 @@ class RobotInfo : public engine::Component {
   void LockWeaponChange(bool isLock) { weaponPosLock = isLock; }
   void ActiveWeaponPoints(bool IsActive, std::function<void()> AfterCallBack);
   void SetWeaponRangeVisible(bool isVisible);
-  // A level segment or challenge room was activated (true) or passed (false); the
-  // level observer reaches it through this when the fort follows the terrain.
-  void OnBattleAreaChanged(bool isBattleArea, bool state);
+  // A level segment was activated (true) or passed (false): while the fort follows the
+  // terrain, a fighting segment is a battle area.
+  void OnTerrainLogicChanged(TerrainLogic* terrain, bool state);
 
   static void Describe(engine::Fields<RobotInfo>& f);
   void OnCreate() override;

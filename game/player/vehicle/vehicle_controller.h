@@ -29,6 +29,8 @@ enum class CharacterMode { Robot = 0, Car = 1 };
 
 class VehicleController : public engine::Component {
  public:
+  // After the stick, so the robot answers it in the same frame.
+  static constexpr int kFrameOrder = -30;
   // Most colliders one sprint-box query reports.
   static constexpr int kSprintOverlapCapacity = 256;
   static constexpr float kKmhPerUnit = 3.6f;
@@ -89,10 +91,6 @@ class VehicleController : public engine::Component {
   float HitTempMaxSpeed = 0;
   bool DisableHitSpeed() const { return disableHitSpeed_; }
   void SetDisableHitSpeed(bool value) { disableHitSpeed_ = value; }
-
-  // The models shown in the garage; written by the actor outside a battle.
-  std::string MainUIRobotModel;
-  std::string MainUICarModel;
 
   // Queries.
   float CurSpeed() const;  // km/h

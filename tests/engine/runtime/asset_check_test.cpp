@@ -33,3 +33,21 @@ TEST(AssetCheck, ATemplateMayNameAnAnimatorBeforeAnyAnimationFileIsChecked) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The layer file sorts after the templates: a template's layer must be known anyway.
+TEST(AssetCheck, ATemplateMayNameALayerBeforeTheLayerFileIsChecked) {
+  TestFolder folder("asset_check_layers");
+  const std::filesystem::path root = folder.path();
+  Write(root / "Moulds/Crate.mould", "object Crate\n  layer Crates\n");
+  Write(root / "physics/collision.layers", "layers\n  0 Default\n  11 Crates\n");
+  Application app(Application::Options{root});
+  AssetChecks checks;
+  checks.AddEngineKinds();
+  for (const FieldError& e : checks.CheckAll(app)) ADD_FAILURE() << e.ToString();
+}
+
+}  // namespace
+}  // namespace engine
