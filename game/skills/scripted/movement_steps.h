@@ -16,8 +16,8 @@
 
 namespace engine {
 class Collider;
-class NavigationSteering;
 class Component;
+class NavAgent;
 }  // namespace engine
 class RangeCollider;
 
@@ -70,9 +70,8 @@ class MoveToTargetBehavior : public SkillBehaviorOf<MoveToTargetBehavior> {
   void OnBehaviorEnd() override;
 
  private:
-  engine::NavigationSteering* Agent() const;
   void SendToTarget();
-  engine::Ref<engine::Component> navMeshAgent;
+  engine::Ref<engine::NavAgent> navMeshAgent;
 };
 
 // The turn that FaceToTarget and FaceToTargetEx share.
