@@ -5,7 +5,7 @@
 // one sets its BaseDamage.
 //
 //   ColliderDamage
-//     hitLayer [GetHit]
+//     hitLayer GetHit
 //     DamagePowerType 2
 //     HitDistance 3
 //     IsSendHitEvent true       # skill steps hear the hit
