@@ -49,6 +49,10 @@ class TestCaster : public combat_test::TestUnit {
     ending->OnSkillEnd();
   }
   bool IsSkillRelease(uint32_t id) const override { return current && current->SkillID == id; }
+  void EnableHitBox(bool on) override { shows.push_back(std::string("hitbox ") + (on ? "on" : "off")); }
+  void SetHpBarVisible(bool on) override { shows.push_back(std::string("bar ") + (on ? "on" : "off")); }
+  void EnableRender(bool on) override { shows.push_back(std::string("render ") + (on ? "on" : "off")); }
+  std::vector<std::string> shows;
   void PlayAnimationTrigger(std::string_view name) override { triggers.push_back("play " + std::string(name)); }
   void ResetAnimationTrigger(std::string_view name) override { triggers.push_back("reset " + std::string(name)); }
 };
