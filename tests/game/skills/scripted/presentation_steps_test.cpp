@@ -1,8 +1,8 @@
 // Steps that show the skill or hide the caster, and the trap step.
+#include "game/skills/scripted/presentation_steps.h"
 #include "engine/scene/transform.h"
 #include "game/core/game_pool.h"
 #include "game/skills/scripted/combat_steps.h"
-#include "game/skills/scripted/presentation_steps.h"
 #include "skill_fixture.h"
 
 namespace skill_test {
