@@ -6,7 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
-#include "game/core/scene_mgr.h"
+#include "game/enemies/tasks/movement_tasks.h"
 
 bool engine::FieldTraits<SharedMaterialPropertyBlock>::Read(const Value&, SharedMaterialPropertyBlock& out,
                                                             ReadContext&) {
@@ -18,8 +18,6 @@ ENGINE_REGISTER_VARIABLE_TYPE(SharedMaterialPropertyBlock, "MaterialPropertyBloc
 ENGINE_REGISTER_VARIABLE_TYPE(HDRColor, "HDRColor");
 
 namespace {
-bool GamePaused() { return SceneMgr::HasInstance() && SceneMgr::I().IsPause(); }
-
 engine::Vec4 ReadBlock(const engine::PropertyBlock& block, const std::string& name) { return block.GetVector(name); }
 
 void WriteBlock(engine::PropertyBlock& block, const std::string& name, SetType kind, engine::Vec4 value) {
@@ -120,7 +118,7 @@ std::optional<engine::Vec4> AIMaterialProperty::EndValue() const {
 }
 
 engine::TaskStatus AIMaterialProperty::OnTick() {
-  if (GamePaused()) return engine::TaskStatus::Running;
+  if (enemy_tasks::GamePaused()) return engine::TaskStatus::Running;
   const std::shared_ptr<engine::PropertyBlock>& block = _MaterialPropertyBlock.Get().block;
   if (!block || !TargetRenderer) return engine::TaskStatus::Success;
   const std::string& name = propertyName.Get();
@@ -138,7 +136,7 @@ void AIResetMaterialProperty::Describe(engine::Fields<AIResetMaterialProperty>& 
 }
 
 engine::TaskStatus AIResetMaterialProperty::OnTick() {
-  if (GamePaused()) return engine::TaskStatus::Running;
+  if (enemy_tasks::GamePaused()) return engine::TaskStatus::Running;
   const std::shared_ptr<engine::PropertyBlock>& block = _MaterialPropertyBlock.Get().block;
   if (!block || !TargetRenderer) return engine::TaskStatus::Success;
   for (const PropertyNameAndType& entry : propertyNames) {
