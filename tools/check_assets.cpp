@@ -14,6 +14,7 @@
 #include "game/data/data_check.h"
 #include "game/services/hardware_level.h"
 #include "game/services/render_features.h"
+#include "game/skills/scripted/skill_system.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Checks every Torvane asset."};
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   checks.Add(".ui", engine::widgets::CheckUiPackage);
   checks.Add(".asset", HardwareLevelSettings::CheckFile);  // the device tiers
   checks.Add(".pipeline", RenderPipeline::CheckFile);      // the renderer features
+  checks.Add(".skill", Skill::CheckSkillScript);           // the enemies' skill scripts
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());

@@ -100,6 +100,7 @@ MaterialHandle Graphics::Material(const std::string& path) {
     std::string error;
     if (ParseMaterial(*text, path, material, &error)) {
       if (renderer_) handle = renderer_->CreateMaterial(material);
+      materialValues_.emplace(path, material);
     } else {
       LogError("{}", error);
     }
@@ -107,6 +108,14 @@ MaterialHandle Graphics::Material(const std::string& path) {
   if (!handle) handle = DefaultMaterial();
   materials_.emplace(path, handle);
   return handle;
+}
+
+const engine::Material& Graphics::MaterialValues(const std::string& path) {
+  static const engine::Material kDefaults;
+  if (path.empty()) return kDefaults;
+  if (!materials_.count(path)) Material(path);
+  auto it = materialValues_.find(path);
+  return it == materialValues_.end() ? kDefaults : it->second;
 }
 
 CameraView* Graphics::MainCamera() const {

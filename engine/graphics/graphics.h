@@ -79,6 +79,9 @@ class Graphics {
   // Meshes and materials shared by every renderer that names the same asset.
   MeshHandle Mesh(const std::string& model, int part);
   MaterialHandle Material(const std::string& path);
+  // The values of a material file as read (defaults for an empty, missing or bad
+  // one), renderer or not: what a renderer's own material says of a property.
+  const engine::Material& MaterialValues(const std::string& path);
   MaterialHandle DefaultMaterial();
   std::shared_ptr<const model::Model> Model(const std::string& path);
 
@@ -138,6 +141,7 @@ class Graphics {
   std::map<std::string, TextureHandle, std::less<>> textures_;
   std::map<std::pair<std::string, int>, MeshHandle> meshes_;
   std::map<std::string, MaterialHandle, std::less<>> materials_;
+  std::map<std::string, engine::Material, std::less<>> materialValues_;
   MaterialHandle defaultMaterial_;
   std::vector<DrawItem> items_;
 };

@@ -10,6 +10,7 @@
 #include "game/combat/base_controller.h"
 #include "game/core/blog.h"
 #include "game/data/tables.h"
+#include "game/enemies/enemy_controller.h"
 
 namespace Skill {
 
@@ -157,6 +158,7 @@ void SkillBase::OnSkillStart() {
   m_bEnable = true;
   m_bInBreakSkill = false;
   m_UpdateBreakSkillTime = 0;
+  m_ScaleBeforeSkill.reset();
   ++run_;
   for (auto& step : m_SkillBehaviors) step->m_Skill = this;
   const std::string_view breakAni = BreakAnimation(m_SkillProperty.get());
@@ -189,7 +191,13 @@ void SkillBase::RemoveSkill() {
   if (SkillSystem::HasInstance()) SkillSystem::I().AddSkillToPool(SkillID, this);
 }
 
-bool SkillBase::HeldByCaster() const { return m_Controller && m_Controller->IsSkillRelease(SkillID); }
+// By identity for an enemy: another object of the same id may be its skill by now.
+bool SkillBase::HeldByCaster() const {
+  if (!m_Controller) return false;
+  if (const auto* enemy = dynamic_cast<const EnemyController*>(m_Controller.Get()))
+    return enemy->CurrentSkill.Get() == this;
+  return m_Controller->IsSkillRelease(SkillID);
+}
 
 void SkillBase::Finish() {
   const uint64_t run = run_;
