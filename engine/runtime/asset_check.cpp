@@ -22,7 +22,10 @@ namespace engine {
 void AssetChecks::Add(std::string extension, Checker checker) { checkers_[std::move(extension)] = std::move(checker); }
 
 namespace {
+// Templates name animators' controllers, whose loaders the animation system registers.
 std::vector<FieldError> CheckTemplate(Application& app, const std::string& path) {
+  app.Service<Graphics>();
+  app.Service<AnimationSystem>();
   TemplateLibrary* library = app.FindService<TemplateLibrary>();
   if (!library) library = &app.AddService<TemplateLibrary>(app);
   return library->Check(path);
