@@ -22,8 +22,9 @@ namespace engine {
 void AssetChecks::Add(std::string extension, Checker checker) { checkers_[std::move(extension)] = std::move(checker); }
 
 namespace {
-// Templates name animators' controllers, whose loaders the animation system registers.
 std::vector<FieldError> CheckTemplate(Application& app, const std::string& path) {
+  // A template's fields name animators and models: their loaders must be there
+  // whichever file the check happens to reach first.
   app.Service<Graphics>();
   app.Service<AnimationSystem>();
   TemplateLibrary* library = app.FindService<TemplateLibrary>();

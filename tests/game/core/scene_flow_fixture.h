@@ -53,7 +53,11 @@ class SceneFlowTest : public ::testing::Test {
     std::filesystem::create_directories(folder / "user");
     Start();
   }
-  void TearDown() override { app.reset(); }
+  // The stand-in hub is this fixture's only: the game's own comes back afterwards.
+  void TearDown() override {
+    app.reset();
+    if (gameBaseWin) BrindleUI::RegisterWindowClass("BaseWin", gameBaseWin);
+  }
   // A new run over the same folders.
   void Start() {
     app.reset();
@@ -61,6 +65,11 @@ class SceneFlowTest : public ::testing::Test {
     app->AddService<DataServices::StoreFolders>(DataServices::StoreFolders{folder / "shipped", folder / "user"});
     app->world().SetSceneBuilder([](engine::World&, const std::string&) { return true; });
     app->Service<engine::widgets::Stage>().AddPackageText("Hub", "Hub.ui", "component BaseWin\n  size 1200 1920\n");
+    if (!gameBaseWin) {
+      if (const auto* game = BrindleUI::FindWindowClass("BaseWin")) gameBaseWin = *game;
+    }
+    BrindleUI::RegisterWindowClass(
+        "BaseWin", [](engine::widgets::Stage& s) { return static_cast<BrindleUI::UiBase*>(s.MakeWindow<BaseWin>()); });
     auto& seams = SceneSeams::Of();
     seams.AddMode = [](eSceneType kind, engine::GameObject& object) -> SceneBase* {
       auto* mode = object.AddComponent<StandInMode>();
@@ -82,6 +91,7 @@ class SceneFlowTest : public ::testing::Test {
   const std::filesystem::path folder = testFolder.path();
   std::unique_ptr<engine::Application> app;
   int soundsForgotten = 0;
+  BrindleUI::WindowFactory gameBaseWin;
   std::vector<std::string> loads;
 };
 

@@ -138,7 +138,3 @@ TEST_F(SceneFlowTest, AnUnknownSubLevelLeavesThePlayerWhereHeIs) {
 
 }  // namespace
 }  // namespace scene_test
-
-namespace scene_test {
-BRINDLE_REGISTER_WINDOW(BaseWin);
-}  // namespace scene_test

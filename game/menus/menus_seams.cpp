@@ -1,0 +1,30 @@
+#include "game/menus/menus_seams.h"
+
+#include "engine/scene/game_object.h"
+#include "game/core/scene_seams.h"
+#include "game/menus/items/chest_item_manager.h"
+#include "game/menus/items/day_refresh_data_manager.h"
+#include "game/menus/items/item_manager.h"
+#include "game/menus/scene_main_ui.h"
+
+namespace menus {
+
+void JoinSceneFlow(SceneSeams& seams) {
+  // The main-menu kind is ours; the battle kinds stay with whoever added them before.
+  seams.AddMode = [previous = seams.AddMode](eSceneType kind, engine::GameObject& object) -> SceneBase* {
+    if (kind == eSceneType::eSceneType_MainUI) return object.AddComponent<SceneMainUI>();
+    return previous ? previous(kind, object) : nullptr;
+  };
+  seams.InitItemManager = [] {
+    DayRefreshDataMananger::I();
+    ItemManager::I().InitItemManager();
+  };
+  seams.OpenChest = [](uint32_t chestID, std::vector<uint32_t>& ids, std::vector<int32_t>& counts) {
+    for (const ItemPtr& item : ChestItemManager::I().OpenChest(chestID)) {
+      ids.push_back(item->ItemID);
+      counts.push_back(item->ItemCount);
+    }
+  };
+}
+
+}  // namespace menus
