@@ -65,6 +65,8 @@ class FinalScoreWin : public BrindleUI::UiBase {
   void InitCarExp();
   void OnAdAwardClick();
   void OnAdWatched(bool completed);
+  void OnUpdate() override;
+  static constexpr int kStageMarkers = 5;
 
  protected:
   void OnInit() override;
@@ -74,7 +76,6 @@ class FinalScoreWin : public BrindleUI::UiBase {
 
  private:
   int passedSegments_ = 0;
-  bool leaving_ = false;
 };
 
 class SmallLevelFinalScoreWin : public BrindleUI::UiBase {
