@@ -19,6 +19,7 @@
 #include "game/core/mould_factory.h"
 #include "game/core/scene_seams.h"
 #include "game/data/data_services.h"
+#include "game/data/localization_manager.h"
 #include "tests/support/test_folder.h"
 
 namespace battle_ui_test {
@@ -41,6 +42,7 @@ class BattleUiTest : public ::testing::Test {
     app->Service<engine::AnimationSystem>();
     app->Service<engine::canvas::CanvasSystem>().SetViewport(engine::IVec2(600, 960));
     SceneSeams::Of();  // fills the HUD's seams
+    LocalizationManager::I().SelectLanguage("English");
     // A camera looking down the z axis from 10 m back: x and y map straight to the screen.
     CombatSeamsOf().MainCam = [this]() -> std::optional<CombatSeams::CameraView> {
       if (!cameraOn) return std::nullopt;
