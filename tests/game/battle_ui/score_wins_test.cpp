@@ -46,6 +46,9 @@ TEST_F(ScoreWinTest, AWonLevelPaysItsShareOfTheLootAndTheMarksFillAsTheBarMoves)
   EXPECT_TRUE(win.isShowing());
   EXPECT_EQ(mode.passes, std::vector<bool>{true});
   EXPECT_EQ(Page("PassLevel"), "True");
+  auto* banner = dynamic_cast<engine::widgets::Component*>(win.GetObjectByName("AnimationWin"));
+  EXPECT_EQ(banner->GetChild("Banner")->text(), "VICTORY");
+  EXPECT_EQ(banner->FindPath("TitleWin/Level")->text(), "Chapter 1");
   // Chest 1 gives 50 gold for sure and one of two parts: half of them, halves to even.
   EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::kGoldItemID), goldBefore + 25);
   ASSERT_EQ(List("NormalLoot").numItems(), 1) << "a single part comes to 0 and is neither paid nor listed";
