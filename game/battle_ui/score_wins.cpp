@@ -357,8 +357,5 @@ void TreeChallengeScoreWin::OnInit() {
 
 void TreeChallengeScoreWin::SetLevelPass(bool isPass) {
   ShowResultPage(*this, isPass);
-  if (isPass) CountPassedTreeChallenge();
   SceneMgr::I().OnLevelPass(isPass);
 }
-
-void CountPassedTreeChallenge() {}

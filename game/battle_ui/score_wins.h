@@ -30,9 +30,6 @@ class SceneBonusRandomChallenge;
 inline constexpr uint32_t kTreeChallengeLevelID = 300;
 inline constexpr uint32_t kRandomChallengeLevelID = 400;
 
-// The daily task of a passed tree challenge.
-void CountPassedTreeChallenge();
-
 // An item and a count, as listed and paid.
 struct LootEntry {
   uint32_t ID = 0;
