@@ -176,11 +176,12 @@ class List : public Component {
   std::map<int64_t, std::string> poolKeys_;  // the item URL each row was made from
 };
 
-// A bar from 0 to `max`, with a label; value tweens run on real time.
-class ProgressBar : public Widget {
+// A bar from 0 to `max`, with a label; value tweens run on real time. It may
+// hold children, drawn over it (marks along its track).
+class ProgressBar : public Component {
  public:
   enum class Label { None, Percent, Value, ValueAndMax };
-  using Widget::Widget;
+  using Component::Component;
   std::string_view kind() const override { return "bar"; }
   double value() const { return value_; }
   void SetValue(double value);

@@ -5,6 +5,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_system.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -66,7 +67,9 @@ void GuideMask::SetTarget(engine::canvas::RectTransform& area, engine::canvas::R
   engine::canvas::RectTransform* hole = Hole.Get();
   engine::canvas::RectTransform* self = gameObject().GetComponent<engine::canvas::RectTransform>();
   if (!hole || !self) return;
-  // The hole covers the area's rectangle as it stands on the screen now.
+  // The hole covers the area's rectangle as it stands on the screen now; the
+  // mask has just been switched on, so it is laid out first.
+  app().Service<engine::canvas::CanvasSystem>().Layout();
   const engine::canvas::Rect screen = area.ScreenRect();
   engine::Vec2 low, high;
   if (!self->ScreenToLocal(screen.Min(), low) || !self->ScreenToLocal(screen.Max(), high)) return;

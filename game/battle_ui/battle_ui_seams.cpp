@@ -45,6 +45,7 @@ void FillBattleHudSeams(SceneSeams& seams) {
     static_cast<BattleUI&>(hud).InitUI(guides);
   };
   seams.SetLevelPass = [](BrindleUI::UiBase& window, bool pass) {
+    if (auto* main = dynamic_cast<FinalScoreWin*>(&window)) return main->SetLevelPass(pass);
     if (auto* random = dynamic_cast<RandomScoreWin*>(&window)) return random->SetLevelPass(pass);
     if (auto* tree = dynamic_cast<TreeChallengeScoreWin*>(&window)) return tree->SetLevelPass(pass);
   };

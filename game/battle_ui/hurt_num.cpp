@@ -134,7 +134,11 @@ void HurtUI::Describe(engine::Fields<HurtUI>& f) {
 }
 
 void HurtUI::OnStart() {
-  if (BattleUI* hud = SceneMgr::I().GetBattleUI()) CanvasSize = hud->GetCanvasSize();
+  // The battle's HUD, else the one this number hangs under (a HUD shown outside a battle).
+  BattleUI* hud = SceneMgr::I().GetBattleUI();
+  for (engine::Transform* t = transform().parent(); !hud && t; t = t->parent())
+    hud = t->gameObject().GetComponent<BattleUI>();
+  if (hud) CanvasSize = hud->GetCanvasSize();
 }
 
 void HurtUI::ShowHurtUI(engine::Transform* target, const std::string& num, const std::string& trigger,

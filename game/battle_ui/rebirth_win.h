@@ -4,6 +4,7 @@
 // under a five-second countdown. Giving up or letting it run out loses the
 // battle; on the tutorial level it revives anyway.
 #include <string>
+#include <vector>
 
 #include "game/core/ui_base.h"
 

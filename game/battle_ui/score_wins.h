@@ -30,9 +30,6 @@ class SceneBonusRandomChallenge;
 inline constexpr uint32_t kTreeChallengeLevelID = 300;
 inline constexpr uint32_t kRandomChallengeLevelID = 400;
 
-// The daily task of a passed tree challenge.
-void CountPassedTreeChallenge();
-
 // An item and a count, as listed and paid.
 struct LootEntry {
   uint32_t ID = 0;
@@ -65,6 +62,8 @@ class FinalScoreWin : public BrindleUI::UiBase {
   void InitCarExp();
   void OnAdAwardClick();
   void OnAdWatched(bool completed);
+  void OnUpdate() override;
+  static constexpr int kStageMarkers = 5;
 
  protected:
   void OnInit() override;
@@ -74,7 +73,6 @@ class FinalScoreWin : public BrindleUI::UiBase {
 
  private:
   int passedSegments_ = 0;
-  bool leaving_ = false;
 };
 
 class SmallLevelFinalScoreWin : public BrindleUI::UiBase {

@@ -128,7 +128,12 @@ bool UiManager::IsTouchUI() const {
 // The stage draws over the scene's cameras by itself; there is nothing to stack.
 void UiManager::AttachUICamera() {}
 
-void UiManager::HidePaushWin() { CloseWind("PauseWin"); }
+// Whichever pause window shows: a stronghold's too, or a pick window opening over
+// it would leave it up while the battle restarts behind it.
+void UiManager::HidePaushWin() {
+  CloseWind("PauseWin");
+  CloseWind("StrongholdLevelPauseWin");
+}
 
 void UiManager::ShowMessageBox(uint32_t MessageBoxID, std::function<void()> applyCallBack,
                                std::function<void()> CancelCallBack, std::string IconUrl, std::string stringParam) {
