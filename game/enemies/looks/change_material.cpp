@@ -162,7 +162,7 @@ void ChangeMaterialSystem::SetMaterialValue(const GradientKeys& keys, float dura
       const float seconds = i + 1 == count ? duration - length : (timeAt(i) - timeAt(i - 1)) * duration;
       const auto from = valueAt(i - 1);
       const auto to = valueAt(i);
-      auto state = std::make_shared<decltype(from)>(from);
+      auto state = std::make_shared<std::remove_const_t<decltype(from)>>(from);
       sequence.Append(tweens.To(
                                enemy, [state] { return *state; },
                                [state, write](auto v) {
