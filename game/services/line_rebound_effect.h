@@ -4,8 +4,8 @@
 //
 //   LineReboundEffect
 //     MaxReboundCount 2
-//     ReboundLayer [Wall]
-//     BoxSize [0.3, 0.3, 0.3]
+//     ReboundLayer Terrain
+//     BoxSize 0.3 0.3 0.3
 #include <string>
 #include <vector>
 

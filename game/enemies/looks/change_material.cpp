@@ -163,13 +163,14 @@ void ChangeMaterialSystem::SetMaterialValue(const GradientKeys& keys, float dura
       const auto from = valueAt(i - 1);
       const auto to = valueAt(i);
       auto state = std::make_shared<std::remove_const_t<decltype(from)>>(from);
-      sequence.Append(tweens.To(
-                               enemy, [state] { return *state; },
-                               [state, write](auto v) {
-                                 *state = v;
-                                 write(v);
-                               },
-                               to, std::max(seconds, 0.0f))
+      sequence.Append(tweens
+                          .To(
+                              enemy, [state] { return *state; },
+                              [state, write](auto v) {
+                                *state = v;
+                                write(v);
+                              },
+                              to, std::max(seconds, 0.0f))
                           .SetEase(engine::Ease::Linear));
       length += std::max(seconds, 0.0f);
     }

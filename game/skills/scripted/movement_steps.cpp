@@ -11,6 +11,7 @@
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
 #include "game/enemies/tasks/movement_tasks.h"
+#include "game/levels/terrain_logic.h"
 
 namespace Skill {
 namespace {
@@ -50,6 +51,39 @@ void MoveBehavior::Init(std::string_view text) {
   EndInit(args);
 }
 
+MoveBehavior::MoveBehavior(const MoveBehavior& other)
+    : SkillBehaviorOf<MoveBehavior>(other),
+      m_MoveTime(other.m_MoveTime),
+      m_MoveDistance(other.m_MoveDistance),
+      m_UpdateTime(other.m_UpdateTime),
+      speed(other.speed),
+      moveDir(other.moveDir),
+      m_MoveToTarget(other.m_MoveToTarget),
+      m_MoveEnd(other.m_MoveEnd),
+      HitReboundLayerMasks(other.HitReboundLayerMasks),
+      HitStopLayerMasks(other.HitStopLayerMasks) {}
+
+// Only a Move that names both lists reacts to what it touches; the relay's callback
+// becomes this step's for the run.
+void MoveBehavior::Arm() {
+  if (!HitReboundLayerMasks || !HitStopLayerMasks) return;
+  BaseController* caster = Caster();
+  if (!caster) return;
+  if (!caster->gameObject().GetComponent<engine::BoxCollider>()) {
+    BLog::LogError("移动反弹技能没有配置 BoxCollider");
+    return;
+  }
+  RangeCollider* relay = caster->gameObject().GetOrAddComponent<RangeCollider>();
+  relay->TriggerEnter.Clear();
+  relay->TriggerEnter.Add(this, [this](int, engine::Collider& other) { OnCasterTriggerEnter(other); });
+  armedOn_ = relay;
+}
+
+void MoveBehavior::Disarm() {
+  if (RangeCollider* relay = armedOn_.Get()) relay->TriggerEnter.RemoveOwner(this);
+  armedOn_ = nullptr;
+}
+
 void MoveBehavior::OnBehaviorStart() {
   m_MoveEnd = false;
   m_UpdateTime = 0;
@@ -79,7 +113,7 @@ void MoveBehavior::OnBehaviorEnd() {
 }
 
 void MoveBehavior::OnCasterTriggerEnter(engine::Collider& other) {
-  if (!HitStopLayerMasks || !HitReboundLayerMasks) return;
+  if (!HitStopLayerMasks || !HitReboundLayerMasks || !armedOn_) return;
   BaseController* caster = Caster();
   if (!caster || !m_Skill) return;
   const engine::Layers& layers = caster->world().layers();
@@ -93,7 +127,8 @@ void MoveBehavior::OnCasterTriggerEnter(engine::Collider& other) {
   for (const std::string& name : *HitReboundLayerMasks) {
     if (layers.IndexOf(name) != layer) continue;
     engine::Vec3 normal{0};
-    const engine::Vec3 mirrored = Common::CommonFunction::GetReflect(caster->transform().position(), moveDir, 1 << layer, normal);
+    const engine::Vec3 mirrored =
+        Common::CommonFunction::GetReflect(caster->transform().position(), moveDir, 1 << layer, normal);
     if (mirrored != engine::Vec3(0)) {
       const float turn = Common::CommonFunction::AngleSigned(moveDir, mirrored, engine::math::Up());
       caster->transform().Rotate(engine::Vec3(0, turn, 0));
@@ -107,8 +142,7 @@ void MoveBehavior::OnCasterTriggerEnter(engine::Collider& other) {
 
 void MoveToTargetBehavior::Init(std::string_view text) {
   StepArgs args("MoveToTargetBehavior", text);
-  if (!BeginInit("MoveToTargetBehavior", args, args.Count() == 8, "MoveToTargetBehavior args length error!"))
-    return;
+  if (!BeginInit("MoveToTargetBehavior", args, args.Count() == 8, "MoveToTargetBehavior args length error!")) return;
   m_MoveTime = args.Float(1);
   m_Speed = args.Float(2);
   m_AngularSpeed = args.Float(3);
@@ -289,7 +323,8 @@ std::optional<engine::Quat> FaceToTargetExBehavior::SectorRotation(float a) cons
   for (int i = 0; i < AngleCount; ++i) {
     const int lo = bound(i);
     const int hi = bound(i + 1);
-    if (enemy_tasks::AngleInRange(a, float(lo), float(hi))) return engine::math::AngleAxis(float(lo + w / 2), engine::math::Up());
+    if (enemy_tasks::AngleInRange(a, float(lo), float(hi)))
+      return engine::math::AngleAxis(float(lo + w / 2), engine::math::Up());
   }
   return std::nullopt;
 }
@@ -304,7 +339,8 @@ bool FaceToTargetExBehavior::Prepare() {
     return false;
   }
   const engine::Transform* node = target->GetATkPoint(TargetNodeName);
-  const engine::Vec3 toTarget = (node ? node->position() : target->transform().position()) - caster->transform().position();
+  const engine::Vec3 toTarget =
+      (node ? node->position() : target->transform().position()) - caster->transform().position();
   const float a = engine::math::SignedAngle(toTarget, engine::math::Forward(), -engine::math::Up());
   if (auto turn = SectorRotation(a)) CurrentRotate = *turn;
   return true;

@@ -42,11 +42,14 @@ class MoveBehavior : public SkillBehaviorOf<MoveBehavior> {
 
   // The caster's trigger met `other` while the reactions are armed.
   void OnCasterTriggerEnter(engine::Collider& other);
+  MoveBehavior() = default;
+  MoveBehavior(const MoveBehavior& other);
+  ~MoveBehavior() override { Disarm(); }
 
  private:
   void Arm();
   void Disarm();
-  engine::Ref<engine::Component> armedOn_;  // the relay whose callback is this step's
+  engine::Ref<RangeCollider> armedOn_;  // the relay whose callback is this step's
 };
 
 class MoveToTargetBehavior : public SkillBehaviorOf<MoveToTargetBehavior> {

@@ -46,8 +46,7 @@ void RestartParticles(engine::GameObject& effect, const engine::Vec3* scale) {
 // A pooled effect put under the unit's node, with no offset, at the node's scale.
 engine::GameObject* AttachEffectToNode(std::string_view effectName, std::string_view nodeName, BaseController* unit) {
   if (effectName.empty() || !unit) return nullptr;
-  engine::GameObject* effect =
-      GameEffectPool::I().GetEffectObject(effectName, GameEffectType::GameEffectType_Normal);
+  engine::GameObject* effect = GameEffectPool::I().GetEffectObject(effectName, GameEffectType::GameEffectType_Normal);
   engine::Transform* node = NodeOf(unit, nodeName);
   if (!effect) BLog::LogError("添加特效到BuffNode失败特效没找到,effectname:{0}", effectName);
   if (!node) BLog::LogError("添加特效到BuffNode失败 Buffnode没找到,nodename:{0}", nodeName);
@@ -67,8 +66,7 @@ engine::Vec3 Flat(engine::Vec3 v) { return engine::Vec3(v.x, 0, v.z); }
 
 void PlayAnimationBehavior::Init(std::string_view text) {
   StepArgs args("PlayAnimationBehavior", text);
-  if (!BeginInit("PlayAnimationBehavior", args, args.Count() == 4, "PlayAnimationBehavior args length error!"))
-    return;
+  if (!BeginInit("PlayAnimationBehavior", args, args.Count() == 4, "PlayAnimationBehavior args length error!")) return;
   m_AniType = args.Byte(1);
   m_AniLayer = args.Byte(2);
   m_AniName = std::string(args.Text(3));
@@ -182,8 +180,7 @@ void PlaySoundBehavior::OnBehaviorEnd() {
 
 void CameraShakeBehavior::Init(std::string_view text) {
   StepArgs args("CameraShakeBehavior", text);
-  if (!BeginInit("CameraShakeBehavior", args, args.Count() == 3, "CameraShakeBehavior init args Length error!"))
-    return;
+  if (!BeginInit("CameraShakeBehavior", args, args.Count() == 3, "CameraShakeBehavior init args Length error!")) return;
   m_NoiseSettingName = std::string(args.Text(1));
   m_ShakeDistance = args.Float(2);
   SetNeedUpdate(false);

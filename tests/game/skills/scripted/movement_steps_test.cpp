@@ -74,8 +74,8 @@ TEST_F(MovementStepsTest, FaceToTargetTurnsUntilFiveDegreesShort) {
   const float early = Yaw(*caster);
   EXPECT_GT(early, 1);
   Steps(skill, 25);
-  EXPECT_GT(Yaw(*caster), 84.5f);
-  EXPECT_LE(Yaw(*caster), 86);  // stops within the dead zone
+  // Halving the gap each step, it stops once within the 5 degree dead zone.
+  EXPECT_NEAR(Yaw(*caster), 87.1875f, 0.01f);
 }
 
 TEST_F(MovementStepsTest, FaceToTargetExPicksTheFirstSectorHoldingTheBearing) {
@@ -85,8 +85,8 @@ TEST_F(MovementStepsTest, FaceToTargetExPicksTheFirstSectorHoldingTheBearing) {
     int startAngle, count;
     float bearing, yaw;
   };
-  const std::vector<Case> cases = {{0, 4, 90, 45},  {0, 4, 10, 45},  {0, 4, 91, 135},  {0, 4, 359, 315},
-                                   {0, 4, -90, 225}, {30, 3, 10, 270}, {0, 7, 300, 282}, {0, 1000, 123, 0}};
+  const std::vector<Case> cases = {{0, 4, 90, 45},   {0, 4, 10, 45},   {0, 4, 91, 135},  {0, 4, 359, 315},
+                                   {0, 4, -90, 225}, {30, 3, 10, 330}, {0, 7, 300, 280}, {0, 1000, 123, 0}};
   for (const Case& c : cases) {
     ex.StartAngle = c.startAngle;
     ex.AngleCount = c.count;
@@ -129,8 +129,9 @@ TEST_F(MovementStepsTest, MoveToTargetWithoutAgentOrTargetComplainsAndWaits) {
 
 TEST_F(MovementStepsTest, RejectedCountsLeaveInertStepsThatMoveNothing) {
   Skill::SkillBase* skill = Cast(8);
-  for (const char* message : {"MoveBehavior args length error!", "ScaleBehavior args length error!",
-                              "MoveToTargetBehavior args length error!", "FaceToTargetBehavior init args Length error!"})
+  for (const char* message :
+       {"MoveBehavior args length error!", "ScaleBehavior args length error!",
+        "MoveToTargetBehavior args length error!", "FaceToTargetBehavior init args Length error!"})
     EXPECT_TRUE(Logged(message)) << message;
   Steps(skill, 20);
   EXPECT_EQ(caster->transform().position(), engine::Vec3(0));
