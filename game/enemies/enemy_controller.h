@@ -56,6 +56,9 @@ struct SpawnTally;
 class ColliderDamage;
 class WeaponController;
 
+// Tags an object and its direct children "Enemy" or "Player" by camp; other camps leave them.
+void TagByCamp(engine::GameObject* object, Camp camp);
+
 // What one life of an enemy looked like when it ended, for the lists that keep
 // an entry per life (a spawn point's enemies, a gate's held enemies): while the
 // life runs the live enemy is read, afterwards these figures.

@@ -10,10 +10,13 @@
 #include "game/battle_ui/hurt_num.h"
 #include "game/battle_ui/job_controller.h"
 #include "game/combat/buffs/buff_controller.h"
+#include "game/combat/collider_damage.h"
 #include "game/core/common_function.h"
+#include "game/core/game_pool.h"
 #include "game/core/scene_base.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_types.h"
+#include "game/core/scriptling_extents.h"
 #include "game/data/tables.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_property.h"
@@ -21,6 +24,14 @@
 #include "game/enemies/looks/animation_map.h"
 #include "game/enemies/looks/change_material.h"
 #include "game/enemies/update_enemys.h"
+#include "game/levels/pick_ups.h"
+#include "game/levels/scene_battle.h"
+#include "game/player/accessories/accessories_property.h"
+#include "game/player/accessories/weapon_accessories.h"
+#include "game/player/loadout/main_player_logic.h"
+#include "game/player/vehicle/new_car_controller.h"
+#include "game/player/weapons/weapon_controller.h"
+#include "game/player/weapons/weapon_property.h"
 #include "game/services/analytics_services.h"
 #include "game/skills/scripted/skill_base.h"
 #include "game/skills/scripted/skill_system.h"
@@ -34,7 +45,16 @@ void DescribeSettings(engine::Fields<EnemyController>& f) {
 void DescribeCaptain(engine::Fields<UpdateEnemys>& /*f*/) {}
 
 namespace {
+// Pick-up kinds the drops are given.
+constexpr int kPickUpWeaponAccessories = 5;
+constexpr int kPickUpItem = 6;
+
 BattleUI* Hud() { return SceneMgr::I().GetBattleUI<BattleUI>(); }
+
+NewCarController* PlayerCar() {
+  MainPlayerLogic* player = SceneMgr::I().MainPlayer<MainPlayerLogic>();
+  return player ? player->_CarController() : nullptr;
+}
 }  // namespace
 
 void StartPlacingHpBar(EnemyController& enemy) { JobController::I().AddToJobForEnemyHP(enemy); }
@@ -162,25 +182,145 @@ void InitCaptain(UpdateEnemys& /*point*/) {}
 void AddSoldier(UpdateEnemys& /*point*/, EnemyController& /*enemy*/) {}
 bool SquadIsEmpty(const UpdateEnemys& /*point*/) { return true; }
 
-void CollectDamageBoxes(EnemyController& /*enemy*/, const std::string& /*names*/) {}
-void InitDamageBoxes(EnemyController& /*enemy*/) {}
-void DisableFirstDamageBox(EnemyController& /*enemy*/) {}
-void CollectWeapons(EnemyController& /*enemy*/, const std::string& /*names*/) {}
-void SetWeaponsDamage(EnemyController& /*enemy*/) {}
-void AddWeaponBuffs(EnemyController& /*enemy*/, const Property::WeaponProperty& /*weapon*/, engine::Vec3 /*origin*/,
-                    ReleaserType /*releaser*/, bool /*crit*/, std::optional<engine::Vec3> /*shootDir*/) {}
-void PayKillRewards(EnemyController& /*enemy*/, const std::shared_ptr<const Property::WeaponProperty>& /*killer*/) {}
-
 void LogZoneDamage(float damage, eStrikeAttackType attackType) {
   PlayCounter::Instance().LogZoneDamage(damage, static_cast<int>(attackType));
 }
 void ReportStrike(EnemyController& /*enemy*/, eDamagePowerType /*powerType*/) {}
 void AddUltimatePoints(uint32_t /*points*/) {}
-void DressDrop(EnemyController& /*enemy*/, engine::GameObject& drop, const EnemyPickupInfo& /*info*/, engine::Vec3 at) {
-  drop.transform().SetPosition(at);
+
+void CollectDamageBoxes(EnemyController& enemy, const std::string& names) {
+  std::vector<ColliderDamage*> boxes;
+  enemy.gameObject().GetComponentsInChildren(boxes, true);
+  for (std::string_view name : ScriptlingExtents::Split(names, ',')) {
+    for (ColliderDamage* box : boxes) {
+      if (box->gameObject().name() != name) continue;
+      // Two of one name: both are switched off, the first is kept.
+      box->gameObject().SetActive(false);
+      enemy.DamageBoxes.try_emplace(std::string(name), &box->transform());
+    }
+  }
 }
+
+void InitDamageBoxes(EnemyController& enemy) {
+  for (auto& [name, ref] : enemy.DamageBoxes)
+    if (engine::Transform* box = ref.Get())
+      if (ColliderDamage* damage = box->gameObject().GetComponent<ColliderDamage>()) damage->InitData();
+}
+
+void DisableFirstDamageBox(EnemyController& enemy) {
+  ColliderDamage* box = nullptr;
+  if (Common::CommonFunction::HasComponentInParentOrChild(&enemy.gameObject(), box)) box->gameObject().SetActive(false);
+}
+
+void SetTrapDamage(engine::GameObject& trap, float damage) {
+  if (ColliderDamage* box = trap.GetComponentInChildren<ColliderDamage>(true)) box->BaseDamage = damage;
+}
+
+void CollectWeapons(EnemyController& enemy, const std::string& names) {
+  std::vector<WeaponController*> weapons;
+  enemy.gameObject().GetComponentsInChildren(weapons, true);
+  for (std::string_view name : ScriptlingExtents::Split(names, ',')) {
+    for (WeaponController* weapon : weapons) {
+      if (weapon->gameObject().name() != name) continue;
+      TagByCamp(&weapon->gameObject(), enemy.CurCamp);
+      weapon->gameObject().SetActive(false);
+      // Two of one name: both are switched off, the first is kept.
+      enemy.Weapons.try_emplace(std::string(name), weapon);
+    }
+  }
+}
+
+void SetWeaponsDamage(EnemyController& enemy) {
+  for (auto& [name, ref] : enemy.Weapons)
+    if (WeaponController* weapon = ref.Get(); weapon && weapon->_WeaponProperty)
+      weapon->_WeaponProperty->BaseHurt = enemy._EnemyProperty->DamageValue;
+}
+
+void AddWeaponBuffs(EnemyController& enemy, const Property::WeaponProperty& weapon, engine::Vec3 origin,
+                    ReleaserType releaser, bool crit, std::optional<engine::Vec3> shootDir) {
+  BuffController* buffs = enemy.buffCtr;
+  if (crit)
+    buffs->AddBuffs(weapon.CritBuff, weapon.BaseHurt, origin, weapon.CritRate, weapon.CritHurt, releaser, shootDir);
+  for (const std::shared_ptr<TableBuff>& row : weapon.GetAttackBuffs())
+    if (row) buffs->AddBuff(row, weapon.BaseHurt, origin, weapon.CritRate, weapon.CritHurt, releaser, -1, shootDir);
+}
+
+void PayKillRewards(EnemyController& enemy, const std::shared_ptr<const Property::WeaponProperty>& killer) {
+  using Property::eAccessoriesType;
+  for (const auto& accessory : WeaponAccessories::getKillRewardAccessories(*killer)) {
+    if (!accessory) continue;
+    switch (accessory->AccessoriesType) {
+      case eAccessoriesType::eAccessoriesType_AddTrap: {
+        if (!accessory->IsTrigger(enemy.getWeightType()) || accessory->stringParam.empty()) break;
+        engine::GameObject* trap =
+            GameEffectPool::I().GetEffectObject(accessory->stringParam, GameEffectType::GameEffectType_Normal);
+        if (!trap) break;
+        trap->transform().SetPosition(enemy.GetObjectPosition());
+        SetTrapDamage(*trap, killer->BaseHurt);
+        break;
+      }
+      case eAccessoriesType::eAccessoriesType_ChangeWeaponProperty:
+        // The record is the weapon's own, shared with its controller: the kill changes the weapon.
+        WeaponAccessories::ChangeWeaponProperty(*std::const_pointer_cast<Property::WeaponProperty>(killer), *accessory);
+        break;
+      case eAccessoriesType::eAccessoriesType_AddBuff:
+        if (enemy.buffCtr && !accessory->Param.empty())
+          enemy.buffCtr->AddBuff(static_cast<int>(accessory->Param[0]), killer->BaseHurt, enemy.GetObjectPosition(),
+                                 killer->CritRate, killer->CritHurt, ReleaserType::eWeapon, -1);
+        break;
+      default: break;
+    }
+  }
+}
+
+void DressDrop(EnemyController& /*enemy*/, engine::GameObject& drop, const EnemyPickupInfo& info, engine::Vec3 at) {
+  NewCarController* car = PlayerCar();
+  switch (info.type) {
+    case eDropType::eDropType_Coin: {
+      drop.transform().SetPosition(at);
+      PickUpControllerEx* coin = drop.GetComponent<PickUpControllerEx>();
+      if (!coin) return;
+      coin->value = static_cast<float>(info.count);
+      if (car) car->DropIcons.emplace_back(coin);
+      return;
+    }
+    case eDropType::eDropType_BattleItem: {
+      // Without a pick-up or a value the item stays where the pool put it.
+      PickUpControllerEx* item = drop.GetComponent<PickUpControllerEx>();
+      if (!item || info.value.empty()) return;
+      item->value = ScriptlingExtents::ParseFloat(info.value);
+      drop.transform().SetPosition(at);
+      return;
+    }
+    case eDropType::eDropType_WeaponAccessories:
+      drop.transform().SetPosition(at);
+      if (PickUpControllerEx* accessory = drop.GetComponent<PickUpControllerEx>()) {
+        accessory->pickUpType = kPickUpWeaponAccessories;
+        accessory->stringValue = info.value;
+      }
+      return;
+    case eDropType::eDropType_LootItem: {
+      drop.transform().SetPosition(at);
+      PickUpItemController* loot = drop.GetComponent<PickUpItemController>();
+      if (!loot) return;
+      loot->pickUpType = kPickUpItem;
+      loot->value = static_cast<float>(info.count);
+      loot->stringValue = info.value;
+      loot->ResetItem();
+      if (car) car->DropItems.emplace_back(loot);
+      return;
+    }
+  }
+}
+
+// No accessory chest exists in the game yet: the chest object is placed, unfilled.
 void InitAccessoryChest(engine::GameObject& /*chest*/, const std::string& /*name*/, int /*count*/) {}
-void ClearBoss(engine::Transform* /*killed*/, bool /*slowMotion*/) {}
+
+void ClearBoss(engine::Transform* killed, bool slowMotion) {
+  if (slowMotion)
+    if (auto* battle = dynamic_cast<SceneBattle*>(SceneMgr::I().CurrentScene())) battle->ClearBossLevel(killed);
+  if (BattleUI* hud = Hud()) hud->HideBossHpBar(!slowMotion);
+}
 
 float LevelValueOf(const TableNpc& row, float levelHpRate, bool health) {
   const LevelGrowth level = LevelGrowth::Current();

@@ -85,6 +85,8 @@ void CollectWeapons(EnemyController& enemy, const std::string& names);
 void SetWeaponsDamage(EnemyController& enemy);
 void AddWeaponBuffs(EnemyController& enemy, const Property::WeaponProperty& weapon, engine::Vec3 origin,
                     ReleaserType releaser, bool crit, std::optional<engine::Vec3> shootDir);
+// The damage a kill-triggered trap deals, into its damage box.
+void SetTrapDamage(engine::GameObject& trap, float damage);
 void PayKillRewards(EnemyController& enemy, const std::shared_ptr<const Property::WeaponProperty>& killer);
 
 // ---- the player and the battle

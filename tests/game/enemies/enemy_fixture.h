@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../data/data_fixture.h"
+#include "engine/animation/animation_system.h"
+#include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
@@ -81,10 +83,11 @@ inline const char* kBruteMould = R"(object TestBrute
   child Plates
 )";
 
-inline std::filesystem::path EnemyAssets() {
+// A copy of the shipped assets; with the test's rows and templates unless `shipped`.
+inline std::filesystem::path EnemyAssets(bool shipped = false) {
   const std::filesystem::path root = data_test::FreshFolder("enemies");
-  for (const char* folder : {"table", "physics", "Vellum", "ui", "Moulds"})
-    std::filesystem::copy(data_test::ShippedAssets() / folder, root / folder, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(data_test::ShippedAssets(), root, std::filesystem::copy_options::recursive);
+  if (shipped) return root;
   data_test::WriteFile(root / "table" / "TableNpc.json", kNpcRows);
   data_test::WriteFile(root / "table" / "TableNpcDeadAndHitConfig.json", kDeadRows);
   data_test::WriteFile(root / "Moulds" / "Enemies" / "TestGrunt.mould", kGruntMould);
@@ -117,11 +120,15 @@ class TestBattle : public SceneBase {
 
 class EnemyTest : public ::testing::Test {
  protected:
+  // The shipped enemies instead of the test's own.
+  virtual bool Shipped() const { return false; }
   void SetUp() override {
-    assets = EnemyAssets();
+    assets = EnemyAssets(Shipped());
     app = std::make_unique<engine::Application>(engine::Application::Options{assets});
     app->AddService<DataServices::StoreFolders>(DataServices::StoreFolders{assets / "shipped", assets / "user"});
     app->Service<engine::Physics>();
+    app->Service<engine::Graphics>();  // reads models; draws nothing without a renderer
+    app->Service<engine::AnimationSystem>();
     Table::DataCache::Instance().Init(Table::DataCache::kTablePath);
     GamePool::I().EnableRecyle();
     GameTimerManager::I();
