@@ -149,3 +149,40 @@ TEST_F(EnemyLivesTest, ABirthWindowRefusesHitsThenHandsTheAiBack) {
 
 }  // namespace
 }  // namespace enemies_test
+
+namespace enemies_test {
+namespace {
+
+TEST_F(EnemyLivesTest, TakenAwayWithoutAKillItDropsNothingAndKeepsItsLoot) {
+  UpdateEnemys* point = Point(9001, 1, 4);
+  point->EnemyLevelHpRate = 1;
+  point->SetCoinCount(8);  // two coins for each spawn number
+  Frames(1);
+  EnemyController* grunt = Enemy(point, 0);
+  ASSERT_TRUE(grunt->DropList);
+  EXPECT_EQ(grunt->DropList->size(), 1u) << "one pick-up paying 2, not two";
+  EXPECT_EQ(grunt->DropList->front().count, 2);
+  grunt->OnEnemyDisappear();
+  EXPECT_FALSE(grunt->IsAlive);
+  EXPECT_FALSE(grunt->HpInfoObject);
+  EXPECT_EQ(point->Tally().dieCount, 1) << "the point still counts it gone";
+  Seconds(0.6f);
+  EXPECT_TRUE(grunt->bDeathToPool);
+  ASSERT_TRUE(grunt->DropList);
+  EXPECT_EQ(grunt->DropList->size(), 1u) << "its loot waits for a death";
+}
+
+TEST_F(EnemyLivesTest, CoinsSpreadOverSpawnNumbersAndDenominations) {
+  UpdateEnemys* point = Point(9001, 0, 3);
+  point->SetCoinCount(7);
+  ASSERT_TRUE(point->EnmeyDrops);
+  EXPECT_EQ((*point->EnmeyDrops)[0].CoinCount, 3);
+  EXPECT_EQ((*point->EnmeyDrops)[1].CoinCount, 2);
+  EXPECT_EQ((*point->EnmeyDrops)[2].CoinCount, 2);
+  UpdateEnemys* none = Point(9001, 0, 0);
+  none->SetCoinCount(5);
+  EXPECT_EQ((*none->EnmeyDrops)[0].CoinCount, 5) << "without a threshold every coin goes to the first";
+}
+
+}  // namespace
+}  // namespace enemies_test
