@@ -4,11 +4,16 @@
 // Each look is authored on the enemy template as a list of property changes and
 // written into the enemy's shared property block, so no material is copied.
 //
-//   EnemyChangeMaterialController
+//   component EnemyChangeMaterialController
 //     ChangeMaterialDatas
-//       - type 1  Name "WeaponFlash"  ChangeTime 0.12
+//       flash
+//         type 1
+//         ChangeTime 0.12
 //         datas
-//           - propertyName Emission  valueType 0  colorValue "#ff4040"
+//           glow
+//             propertyName Emission
+//             valueType 0
+//             colorValue FF4040
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -97,7 +97,7 @@ std::optional<engine::Vec3> SummonBehavior::SummonPoint(const EnemyController& c
 
 bool SummonBehavior::TrySummon() {
   EnemyController* caster = EnemyCaster(*this);
-  if (!caster) return false;
+  if (!caster || !caster->_EnemyProperty || !caster->_EnemyProperty->m_EnemyCfg) return false;
   auto failed = [&] {
     --SummonCount;
     BLog::LogError("召唤怪物失败,name:{0}", caster->gameObject().name());
@@ -127,8 +127,10 @@ bool SummonBehavior::TrySummon() {
   }
   EnemyController* enemy = summoned ? summoned->GetComponent<EnemyController>() : nullptr;
   if (!enemy) return failed();
-  enemy->_EnemyProperty->LevelDamageRate = caster->_EnemyProperty->LevelDamageRate;
-  enemy->_EnemyProperty->LevelHpRate = caster->_EnemyProperty->LevelHpRate;
+  if (enemy->_EnemyProperty) {
+    enemy->_EnemyProperty->LevelDamageRate = caster->_EnemyProperty->LevelDamageRate;
+    enemy->_EnemyProperty->LevelHpRate = caster->_EnemyProperty->LevelHpRate;
+  }
   enemy->Reset(true);
   enemy->ReBrith(true);
   if (engine::GameObject* root = pool.EnemyObjectPool()) summoned->transform().SetParent(&root->transform());

@@ -14,7 +14,7 @@
 #include "game/core/game_pool.h"
 #include "game/enemies/looks/change_material.h"
 #include "game/services/audio_manager.h"
-#include "game/services/line_rebound_effect.h"
+#include "game/services/effect_scripts.h"
 #include "game/services/sound_data.h"
 
 namespace Skill {

@@ -83,8 +83,8 @@ TEST_F(MovementTasksTest, FaceConditionDirTurnsToTheDirectionOfTheTargetsBearing
   engine::GameObject* player = Object("Player", engine::Vec3(0, 0, 10));
   engine::BehaviourTree* tree = MakeTree(
       "variables\n  Target object\ntask AIFace2ConditionDir\n  target $Target\n  RotationDelta 30\n  arriveAngle 1\n"
-      "  ContitionDirs\n    - MinAngle 45\n      MaxAngle 135\n      Dir 1 0 0\n"
-      "    - MinAngle 300\n      MaxAngle 60\n      Dir 0 0 -1\n",
+      "  ContitionDirs\n    right\n      MinAngle 45\n      MaxAngle 135\n      Dir 1 0 0\n"
+      "    ahead\n      MinAngle 300\n      MaxAngle 60\n      Dir 0 0 -1\n",
       enemy);
   tree->SetVariable("Target", engine::Ref<engine::GameObject>(player));
   auto* task = Root<AIFace2ConditionDir>(tree);

@@ -1,6 +1,7 @@
 // Steps that move, turn and resize the caster.
 #include <cmath>
 
+#include "engine/physics/physics.h"
 #include "engine/scene/transform.h"
 #include "game/skills/scripted/movement_steps.h"
 #include "skill_fixture.h"
@@ -19,6 +20,8 @@ class MovementStepsTest : public SkillTest {
              "skill(5)\nSkillDuration:1\n{\nFaceToTargetEx(0,5,1,BuffNode,0,0)\n}\n"
              "skill(6)\nSkillDuration:3\n{\nFaceToTargetEx(0,10,3,BuffNode,0,4)\n}\n"
              "skill(7)\nSkillDuration:1\n{\nMoveToTarget(0,1,1,1,8,0.5,1,1)\nRotate(0)\n}\n"
+             "skill(9)\nSkillDuration:2\n{\nMove(0,1,6,0,1,Terrain,1,Player)\n}\n"
+             "skill(10)\nSkillDuration:2\n{\nMove(0,1,6,0,1,Terrain)\n}\n"
              "skill(8)\nSkillDuration:1\n{\nMove(0,1,5)\nScale(0,1)\nMoveToTarget(0)\nFaceToTarget(0,1)\n}\n"}};
   }
   void SetUp() override {
@@ -47,6 +50,49 @@ TEST_F(MovementStepsTest, MoveDashesAlongTheFacingInStepsOfSpeedTimesTime) {
   Steps(skill, 10);
   EXPECT_NEAR(caster->transform().position().x, 5, 1e-3f);  // it stops once its time is up
   EXPECT_NEAR(caster->transform().position().z, 0, 1e-4f);
+}
+
+class DashTest : public MovementStepsTest {
+ protected:
+  void SetUp() override {
+    MovementStepsTest::SetUp();
+    auto* body = caster->gameObject().AddComponent<engine::BoxCollider>();
+    body->SetTrigger(true);
+  }
+  engine::GameObject* Block(std::string_view layer, engine::Vec3 at) {
+    engine::GameObject* wall = app->world().CreateObject("Block");
+    wall->SetLayer(app->world().layers().IndexOf(layer));
+    wall->transform().SetPosition(at);
+    wall->AddComponent<engine::BoxCollider>()->SetSize(engine::Vec3(10, 2, 1));
+    return wall;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app->Frame(1.0f / 60);
+  }
+};
+
+TEST_F(DashTest, ADashReboundsOffWallsAndBreaksOnThePlayer) {
+  Block("Terrain", engine::Vec3(0, 0, 3));
+  Skill::SkillBase* skill = Cast(9);
+  Frames(70);
+  EXPECT_LT(caster->transform().position().z, 1.5f);  // out and back
+  EXPECT_NEAR(std::abs(Yaw(*caster)), 180, 1);
+  EXPECT_TRUE(skill->m_bEnable);
+
+  caster->transform().SetPosition(engine::Vec3(30, 0, 0));
+  caster->transform().SetEulerAngles(engine::Vec3(0));
+  Block("Player", engine::Vec3(30, 0, 3));
+  skill = Cast(9);
+  Frames(40);
+  EXPECT_FALSE(skill->m_bEnable);  // broken: no break time in its row
+  EXPECT_LT(caster->transform().position().z, 3);
+}
+
+TEST_F(DashTest, BounceLayersWithoutAStopCountArmNothing) {
+  Block("Terrain", engine::Vec3(0, 0, 3));
+  Cast(10);
+  Frames(70);
+  EXPECT_GT(caster->transform().position().z, 5.9f);  // straight through
 }
 
 TEST_F(MovementStepsTest, ScaleShrinksUntilTheSkillEndsAndTwoStepsDoNotCompound) {

@@ -49,6 +49,10 @@ class TestCaster : public combat_test::TestUnit {
     ending->OnSkillEnd();
   }
   bool IsSkillRelease(uint32_t id) const override { return current && current->SkillID == id; }
+  void EnableHitBox(bool on) override { shows.push_back(std::string("hitbox ") + (on ? "on" : "off")); }
+  void SetHpBarVisible(bool on) override { shows.push_back(std::string("bar ") + (on ? "on" : "off")); }
+  void EnableRender(bool on) override { shows.push_back(std::string("render ") + (on ? "on" : "off")); }
+  std::vector<std::string> shows;
   void PlayAnimationTrigger(std::string_view name) override { triggers.push_back("play " + std::string(name)); }
   void ResetAnimationTrigger(std::string_view name) override { triggers.push_back("reset " + std::string(name)); }
 };
@@ -58,6 +62,8 @@ class SkillTest : public ::testing::Test {
   // Script files by name, and the skill table's rows (JSON objects) when the test has its own.
   virtual std::map<std::string, std::string> Scripts() const { return {}; }
   virtual std::string SkillRows() const { return ""; }
+  virtual std::string NpcRows() const { return ""; }
+  virtual std::map<std::string, std::string> Moulds() const { return {}; }
   // The game's own scripts instead of none.
   virtual bool ShippedScripts() const { return false; }
 
@@ -67,6 +73,8 @@ class SkillTest : public ::testing::Test {
     if (!ShippedScripts()) std::filesystem::remove_all(assets / "Skills");
     for (const auto& [name, text] : Scripts()) data_test::WriteFile(assets / "Skills" / name, text);
     if (!SkillRows().empty()) data_test::WriteFile(assets / "table" / "Tableskill.json", "[" + SkillRows() + "]");
+    if (!NpcRows().empty()) data_test::WriteFile(assets / "table" / "TableNpc.json", "[" + NpcRows() + "]");
+    for (const auto& [name, text] : Moulds()) data_test::WriteFile(assets / "Moulds" / name, text);
     app = std::make_unique<engine::Application>(engine::Application::Options{assets});
     app->Service<engine::Physics>();
     Table::DataCache::Instance().Init(Table::DataCache::kTablePath);
