@@ -125,6 +125,9 @@ class BulletController : public engine::Component {
   virtual void ChangeDir(engine::Vec3 dir) { shootDic = dir; }
   // Each kind places and aims itself, then calls this: the common reset of a shot.
   virtual void Shoot(engine::Vec3 from, engine::Vec3 to);
+  // A shot from a start transform at a target object: only the buff effects, the
+  // bounce count and the shot trigger (the flight is the kind's).
+  virtual void Shoot(engine::Transform& start, engine::GameObject* target);
   virtual void ShowFlyEffect() {}
   // 1 + the charge of this projectile.
   virtual float GetBulletAddDamageRate() const;
@@ -177,6 +180,6 @@ class BulletController : public engine::Component {
   uint64_t flight_ = 0;
 
  private:
+  void PlayShootTrigger();
   void ReturnToPool();
-  void ShowEffectDamage(engine::GameObject* effect, float damage) const;
 };

@@ -9,9 +9,11 @@
 #include "engine/scene/component.h"
 
 namespace engine {
-class Image;
 class Transform;
 }  // namespace engine
+namespace engine::canvas {
+class Image;
+}  // namespace engine::canvas
 
 class MainPlayerLogic;
 
@@ -21,7 +23,7 @@ class WeaponColdDown : public engine::Component {
   MainPlayerLogic* Player = nullptr;
   // Found under the vehicle object on first use.
   engine::Ref<engine::Transform> BackCanvas;
-  std::vector<engine::Ref<engine::Image>> ColdDownImages;
+  std::vector<engine::Ref<engine::canvas::Image>> ColdDownImages;
 
   // Finds "colddown1", "colddown2" ... under the canvas, one per mounted weapon.
   void InitColdDownUI();

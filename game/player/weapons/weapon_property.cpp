@@ -6,10 +6,14 @@
 #include "engine/base/math.h"
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
+#include "game/core/scene_mgr.h"
 #include "game/core/scriptling_extents.h"
 #include "game/data/data_cache.h"
 #include "game/data/server_data_manager.h"
 #include "game/data/server_main_player_data.h"
+#include "game/player/loadout/car_property.h"
+#include "game/player/loadout/driver_property.h"
+#include "game/player/loadout/main_player_logic.h"
 
 namespace Property {
 namespace {
@@ -29,6 +33,12 @@ LoadoutBonus ReadLoadoutBonus() {
   LoadoutBonus bonus;
   if (const auto& role = ServerDataManager::I().MainPlayerData().CurrentRole())
     bonus.carLevel = static_cast<float>(role->CarLevel);
+  // Outside the game's scenes (a showroom, a test) there is no loadout to ask.
+  MainPlayerLogic* player = SceneMgr::HasInstance() ? SceneMgr::I().MainPlayer() : nullptr;
+  if (!player) return bonus;
+  if (const CarProperty* car = player->CarProperty()) bonus.carWeaponAttackRate = car->WeaponAttackRate;
+  bonus.carGrowth = player->GetCarGrowthData(eCarGrowthType::WeaponAttack);
+  if (player->CurrentDriver) bonus.pilotAttack = player->CurrentDriver->AttackValue;
   return bonus;
 }
 
