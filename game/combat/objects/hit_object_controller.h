@@ -11,7 +11,7 @@
 
 #include "engine/base/ref.h"
 #include "game/combat/base_controller.h"
-#include "game/data/property_base.h"
+#include "game/enemies/enemy_property.h"
 
 namespace engine {
 class Animator;
@@ -22,7 +22,7 @@ class Rigidbody;
 struct TableBuff;
 struct TableHitObject;
 
-class HitObjectProperty : public Property::PropertyBase {
+class HitObjectProperty : public Property::NpcProperty {
  public:
   struct SpeedRange {
     float MinSpeed = 0;  // km/h
@@ -33,12 +33,6 @@ class HitObjectProperty : public Property::PropertyBase {
     float condition = 0;  // hit-point ratio 0..1
     std::string model;    // status model shown at or below it
   };
-
-  float CurHP = 0;
-  float MaxHP = 0;
-  float MaxArmor = 0;
-  float CurArmor = 0;
-  float DamageValue = 0;
 
   const TableHitObject* m_HitObjectCfg = nullptr;
   uint32_t ObjectID = 0;

@@ -14,8 +14,6 @@
 namespace engine {
 class GameObject;
 }
-class SprintButton;
-class AttachSkillButton;
 class StopSprintButton;
 class InputDragListener;
 
@@ -47,8 +45,10 @@ class Joystick : public engine::Component, public IDraggable {
   std::function<void(engine::Vec2)> onJoystickDownEvent;
   std::function<void(engine::Vec2)> onJoystickUpEvent;
   std::function<void(engine::Vec2)> onJoystickDoubleClickEvent;
-  engine::Ref<SprintButton> SkillButtons;
-  engine::Ref<AttachSkillButton> attachSkillButton;
+  // The sprint and attach skill buttons' objects; the skill manager drives their
+  // components, the actor only shows or hides the attach button.
+  engine::Ref<engine::GameObject> SkillButtons;
+  engine::Ref<engine::GameObject> attachSkillButton;
   engine::Ref<StopSprintButton> StopButtons;
   engine::Ref<engine::GameObject> background;
   bool joystickHeld = false;

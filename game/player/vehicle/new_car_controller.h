@@ -196,6 +196,7 @@ class NewCarController : public BaseController {
   void FillDamageFilters();
   void FinishRebirth(bool IsAddInvulnerableBuff);
   void AttachGroundEffect(const std::string& effectName);
+  void ArmGroundDamage(engine::Component& damage) const;
 
   std::shared_ptr<Property::CarProperty> carProperty_;
   engine::Ref<engine::Component> _PlayerStrike;

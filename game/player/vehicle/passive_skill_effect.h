@@ -3,6 +3,7 @@
 // the master, shown while any other entry is.
 #include <vector>
 
+#include "engine/base/fields.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 
@@ -11,6 +12,15 @@ class Animator;
 }
 
 enum class ePassiveSkillEffectType { Base = 0, Attack = 1, FireRate = 2, Crit = 3 };
+template <>
+struct engine::EnumNames<ePassiveSkillEffectType> {
+  static constexpr bool kDefined = true;
+  static constexpr std::pair<ePassiveSkillEffectType, std::string_view> kNames[] = {
+      {ePassiveSkillEffectType::Base, "Base"},
+      {ePassiveSkillEffectType::Attack, "Attack"},
+      {ePassiveSkillEffectType::FireRate, "FireRate"},
+      {ePassiveSkillEffectType::Crit, "Crit"}};
+};
 
 struct PassiveSkillEffectData {
   engine::Ref<engine::Animator> ani;

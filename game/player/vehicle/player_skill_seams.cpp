@@ -1,3 +1,5 @@
 #include "game/player/vehicle/player_skill_seams.h"
-#include "game/combat/objects/contact_relay.h"
-#include "game/player/vehicle/vehicle_links.h"
+
+#include "engine/scene/application.h"
+
+PlayerSkillSeams& PlayerSkillSeams::Of() { return engine::Application::Current().Service<PlayerSkillSeams>(); }

@@ -3,6 +3,7 @@
 // the loadout has mounted, by mount index. One place, so the rig and the actor do not
 // each learn the loadout's layout.
 #include "engine/base/math.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 class GameObject;
@@ -11,6 +12,12 @@ class NewCarController;
 class VehicleController;
 
 namespace vehicle_links {
+// One per Application: the actor of the vehicle built last.
+struct ActorRecord {
+  engine::Ref<NewCarController> actor;
+};
+// The actor names itself when it binds a vehicle.
+void SetMainActor(NewCarController* actor);
 // The player's combat actor, or null before one is built.
 NewCarController* MainActor();
 // The vehicle's movement, or null.
@@ -19,6 +26,4 @@ VehicleController* MainVehicle();
 engine::GameObject* MountedWeapon(int mountIndex);
 // Lets the weapon at a mount index aim through the rig; nothing for an empty mount.
 void SetUseRigAim(int mountIndex, bool use);
-// Pauses or resumes every mounted weapon.
-void PauseWeapons(bool pause);
 }  // namespace vehicle_links
