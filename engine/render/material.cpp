@@ -105,6 +105,16 @@ std::string ReadField(std::string_view key, const std::vector<std::string_view>&
 
 }  // namespace
 
+Vec4 MaterialValue(const Material& m, std::string_view name) {
+  if (name == "Color") return m.color.ToVec4();
+  if (name == "Tint") return m.tint.ToVec4();
+  if (name == "Emission") return m.emission.ToVec4();
+  if (name == "RimColor") return m.rimColor.ToVec4();
+  if (name == "RimIntensity") return Vec4(m.rimIntensity, 0, 0, 0);
+  if (name == "Dissolve") return Vec4(m.dissolve, 0, 0, 0);
+  return Vec4(0);
+}
+
 bool ParseMaterial(std::string_view text, std::string_view fileName, Material& out, std::string* error) {
   Value root;
   std::string parseError;

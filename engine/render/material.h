@@ -60,6 +60,11 @@ struct Material {
   bool IsTransparent() const { return blend != BlendMode::Opaque; }
 };
 
+// A material's own value of a property as blocks name it (BlockProperty names:
+// "Color", "RimIntensity"...); colours as their four channels, numbers in x, and 0
+// for a name the material does not have. What a block's reset writes back.
+Vec4 MaterialValue(const Material& material, std::string_view name);
+
 // Reads a material file into `out` (which keeps its values for absent fields).
 // False with "FILE:LINE: field: why" in `error`; `out` is then left unchanged.
 bool ParseMaterial(std::string_view text, std::string_view fileName, Material& out, std::string* error);

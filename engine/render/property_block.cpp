@@ -7,9 +7,18 @@ constexpr std::array<std::string_view, size_t(BlockProperty::Count)> kNames = {
     "Color",      "Tint",     "Emission",  "RimColor", "RimIntensity", "Dissolve",
     "StartFrame", "EndFrame", "StartTime", "Loop",     "FrameRate"};
 
+// The names the baked shader's source gives its values.
+constexpr std::pair<std::string_view, BlockProperty> kShaderNames[] = {{"_StartFrame", BlockProperty::StartFrame},
+                                                                       {"_EndFrame", BlockProperty::EndFrame},
+                                                                       {"_StartAni", BlockProperty::StartTime},
+                                                                       {"_LoopAni", BlockProperty::Loop},
+                                                                       {"_FrameRate", BlockProperty::FrameRate}};
+
 int KnownIndex(std::string_view name) {
   for (size_t i = 0; i < kNames.size(); ++i)
     if (kNames[i] == name) return int(i);
+  for (const auto& [alias, property] : kShaderNames)
+    if (alias == name) return int(property);
   return -1;
 }
 

@@ -56,6 +56,9 @@ struct SpawnTally;
 class ColliderDamage;
 class WeaponController;
 
+// Tags an object and its direct children "Enemy" or "Player" by camp; other camps leave them.
+void TagByCamp(engine::GameObject* object, Camp camp);
+
 // What one life of an enemy looked like when it ended, for the lists that keep
 // an entry per life (a spawn point's enemies, a gate's held enemies): while the
 // life runs the live enemy is read, afterwards these figures.
@@ -138,6 +141,9 @@ class EnemyController : public EnemyUnit {
   void ReBrith(bool IsEnableBehavior);
   // This life's record for per-life lists; a new one each Reset.
   const std::shared_ptr<EnemyLife>& Life() const { return life_; }
+  // Into the battle mode's registry (and, in the challenges, the off-screen
+  // indicator); twice does no harm.
+  void RegisterWithBattle(bool withIndicator);
 
   // ---- summons
   std::vector<engine::Ref<engine::GameObject>>& SummonEnemys();
@@ -267,7 +273,7 @@ class EnemyController : public EnemyUnit {
   void DropDeathList();
   void FlushDropOuts();
   void TurnToFace(engine::Vec3 position);
-  void RegisterWithBattle(bool withIndicator);
+  void FindBodyRenderers();
 
   std::optional<std::vector<engine::Ref<engine::GameObject>>> m_SummonEnemys;
   std::shared_ptr<EnemyLife> life_ = std::make_shared<EnemyLife>();

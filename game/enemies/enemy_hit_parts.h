@@ -57,7 +57,10 @@ class EnemyHitController : public engine::Component {
   float HighValue = 1;
   float MaxG = 200;
   float RotateSpeed = 0, RotateValue = 0;
-  engine::Curve RotatexMinCurve, RotatexMaxCurve, RotateyMinCurve, RotateyMaxCurve, RotatezMinCurve, RotatezMaxCurve;
+  // Bounds of the random spin about each axis over the flight's fraction 0..1,
+  // authored as (fraction, degrees) keys joined by straight lines.
+  std::vector<engine::Vec2> RotatexMinCurve, RotatexMaxCurve, RotateyMinCurve, RotateyMaxCurve, RotatezMinCurve,
+      RotatezMaxCurve;
   float Distance = 0;
   bool EnableUpdate = false;
   engine::Vec3 EndPos{0};
@@ -66,7 +69,13 @@ class EnemyHitController : public engine::Component {
   void Init();
   void RotateMesh(float time);
   void ResetRotate();
+  // The body back where the template had it, upright: the start of a life.
+  void RestoreMesh();
 
   void OnCreate() override;
   void OnPhysicsStep() override;
+
+ private:
+  // The six bounds as curves: x, y, z, each low then high.
+  std::vector<engine::Curve> spin_;
 };

@@ -3,10 +3,21 @@
 #include <cmath>
 
 #include "engine/scene/application.h"
+#include "game/battle_ui/hurt_num.h"
+#include "game/core/scene_base.h"
+#include "game/core/scene_mgr.h"
 #include "game/core/scene_types.h"
 #include "game/core/scriptling_extents.h"
 #include "game/data/data_cache.h"
 #include "game/data/tables.h"
+
+LevelGrowth LevelGrowth::Current() {
+  LevelGrowth level;
+  const SceneBase* mode = SceneMgr::I().CurrentScene();
+  if (!mode) return level;
+  level.sceneType = static_cast<int32_t>(mode->m_CurrentType);
+  return level;
+}
 
 namespace Property {
 
@@ -19,6 +30,10 @@ float DrawPercent(const std::vector<int32_t>& bounds) {
 }
 float FirstPercent(const std::vector<int32_t>& rates) { return rates.empty() ? 0.0f : static_cast<float>(rates[0]); }
 }  // namespace
+
+void EnemyProperty::InitHurtNumInfo() {
+  hurtNumInfo = m_EnemyCfg ? HurtNumInfo::FromTable(m_EnemyCfg->NpcHurtNumID) : nullptr;
+}
 
 void EnemyProperty::init(uint32_t id) {
   NpcProperty::init(id);

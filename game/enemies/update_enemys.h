@@ -51,6 +51,7 @@ struct CircularSturct {
 struct SpawnedLife {
   engine::Ref<EnemyController> enemy;
   std::shared_ptr<EnemyLife> life;
+  uint32_t enemyID = 0;
   // The enemy while this life runs; null once it is over or the object is gone.
   EnemyController* Live() const;
   float CurHP() const;
@@ -185,6 +186,9 @@ class UpdateEnemys : public engine::Component {
   // A death of one of the point's enemies (or their summons); also runs when the
   // point's object is gone, with `point` null.
   static void OnEnemyDeath(UpdateEnemys* point, const std::shared_ptr<SpawnTally>& tally, BaseController* unit);
+  // The point's kills are complete without a last death (summons that never
+  // came): it stops, and a boss point takes its bar away.
+  static void OnKilledOut(UpdateEnemys* point, SpawnTally& tally);
 
   void OnCreate() override;
   void OnFrame() override;
@@ -196,6 +200,14 @@ class UpdateEnemys : public engine::Component {
   void AddCoinDrops(EnemyController& enemy, int32_t coins);
   void UpdateBossBar();
   void ChainHandlers(EnemyController& enemy, bool countDeaths);
+  void StartBossTotals();
+  // Wires a summon of one of the point's enemies, also once the point is gone.
+  static void FollowSummon(UpdateEnemys* point, const std::shared_ptr<SpawnTally>& tally, EnemyController* e);
+
+  // Template values of the counters, handed to the tally on creation.
+  int32_t settingsThresholds_ = 0;
+  int32_t settingsRemain_ = 0;
+  eKillTargetType settingsTarget_ = eKillTargetType::eKillTargetType_Main;
 
   std::shared_ptr<SpawnTally> tally_ = std::make_shared<SpawnTally>();
 };

@@ -2,6 +2,7 @@
 // Baked vertex animation on enemies: the animator still runs states and
 // transitions, and entering a state tells the enemy which baked frame range its
 // material plays. The clip and the speed go into the enemy's shared property block.
+#include <optional>
 #include <string>
 
 #include "engine/animation/animator.h"
@@ -35,26 +36,26 @@ class AnimationMapController : public engine::Component {
   engine::Ref<EnemyController> enemyController;
 
   void Play(const AniClipStruct& clip);
+  // The "Play" message, with the clip as its argument.
+  void PlayMessage(const engine::Value& clip);
   void UpdateSpeed(float speed);
   static void Describe(engine::Fields<AnimationMapController>& f);
 };
 
-// Beside the Animator: the clip of each state, announced when the state is entered.
-// States are named as the animator names them; a state with no clip changes nothing.
-class GPUAnimatorState : public engine::Component, public engine::AnimatorListener {
+// Attached to an animator state: announces the state's clip to the animator's
+// object when the state is entered.
+//
+//   states
+//     Walk
+//       clip "Walk"
+//       behaviours
+//         - GPUAnimatorState  aniClipStruct {StartFrame 0, EndFrame 24, IsLoop true}  RateParamName WalkRate
+class GPUAnimatorState : public engine::StateBehaviour {
  public:
-  struct StateClip {
-    std::string state;
-    AniClipStruct aniClipStruct;
-    std::string RateParamName;  // an animator float set to 1 / length; may be empty
-    static void Describe(engine::Fields<StateClip>& f);
-  };
-  std::vector<StateClip> states;
-  int layer = 0;
+  std::optional<AniClipStruct> aniClipStruct;
+  std::string RateParamName;  // an animator float set to 1 / the clip's length; may be empty
 
-  void OnAnimatorStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state) override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state) override;
   static void Describe(engine::Fields<GPUAnimatorState>& f);
 };
 

@@ -10,6 +10,7 @@
 //         datas
 //           - propertyName Emission  valueType 0  colorValue "#ff4040"
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,15 +94,17 @@ class ChangeMaterialSystem {
 
  private:
   // The block the entry writes, read from the enemy each time (the enemy replaces it).
-  engine::PropertyBlock* Block() const;
-  engine::MeshRenderer* Render() const;
-  const engine::Material* MaterialOf() const;
+  std::shared_ptr<engine::PropertyBlock> Block() const;
+  engine::MeshRenderer* Render();
+  // The material's own value of a property.
+  engine::Vec4 Original(std::string_view name);
   void SetMaterialValue(const engine::Color& value);
   void SetMaterialValue(float value);
   void SetMaterialValue(int32_t value);
   void SetMaterialValue(engine::Vec4 value);
   void SetMaterialValue(const GradientKeys& value, float duration);
   bool SplitGradientNames(std::string& floatName, std::string& colorName) const;
+  engine::Ref<engine::MeshRenderer> render_;  // found on first use
 };
 
 // One look.
@@ -134,6 +137,3 @@ class EnemyChangeMaterialController : public engine::Component {
  private:
   void ApplyBlocks(bool body, bool armour);
 };
-
-// Whether the quality setting keeps material looks ("QualtyLevel" not 0).
-bool MaterialLooksAllowed(bool rowAllowsLowQuality);

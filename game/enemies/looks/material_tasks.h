@@ -3,6 +3,7 @@
 // a tree variable, so that the tree's other tasks see the same block. The tweens
 // run on after the task has finished.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ class MaterialTaskBase : public engine::Task {
   // Tweens one property from `from` to `to`, writing the block and the renderer.
   void TweenProperty(const std::string& name, SetType kind, engine::Vec4 from, engine::Vec4 to);
   void Apply();
+  // The value of a property in the renderer's own material.
+  engine::Vec4 MaterialValue(const std::string& name) const;
   engine::Tween tweener;
 };
 
@@ -65,6 +68,10 @@ class AIMaterialProperty : public MaterialTaskBase {
 
   static void Describe(engine::Fields<AIMaterialProperty>& f);
   engine::TaskStatus OnTick() override;
+
+ private:
+  // The value to reach, of the kind SetMethod names; none when it does not read so.
+  std::optional<engine::Vec4> EndValue() const;
 };
 
 struct PropertyNameAndType {

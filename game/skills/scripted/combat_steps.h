@@ -7,6 +7,7 @@
 //   AddBuff(start, buffID, 1 caster | 2 target, duration)
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ class DamageBoxBehavior : public SkillBehaviorOf<DamageBoxBehavior> {
   void OnBehaviorEnd() override;
   // The box hit a unit.
   void OnBoxHit(ColliderDamage& box, BaseController& unit);
+  DamageBoxBehavior() = default;
+  DamageBoxBehavior(const DamageBoxBehavior& other);
+  ~DamageBoxBehavior() override;
 
  private:
   engine::Ref<engine::GameObject> box_;

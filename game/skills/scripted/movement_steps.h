@@ -16,8 +16,8 @@
 
 namespace engine {
 class Collider;
-class NavigationSteering;
 class Component;
+class NavAgent;
 }  // namespace engine
 class RangeCollider;
 
@@ -42,11 +42,14 @@ class MoveBehavior : public SkillBehaviorOf<MoveBehavior> {
 
   // The caster's trigger met `other` while the reactions are armed.
   void OnCasterTriggerEnter(engine::Collider& other);
+  MoveBehavior() = default;
+  MoveBehavior(const MoveBehavior& other);
+  ~MoveBehavior() override { Disarm(); }
 
  private:
   void Arm();
   void Disarm();
-  engine::Ref<engine::Component> armedOn_;  // the relay whose callback is this step's
+  engine::Ref<RangeCollider> armedOn_;  // the relay whose callback is this step's
 };
 
 class MoveToTargetBehavior : public SkillBehaviorOf<MoveToTargetBehavior> {
@@ -70,9 +73,8 @@ class MoveToTargetBehavior : public SkillBehaviorOf<MoveToTargetBehavior> {
   void OnBehaviorEnd() override;
 
  private:
-  engine::NavigationSteering* Agent() const;
   void SendToTarget();
-  engine::Ref<engine::Component> navMeshAgent;
+  engine::Ref<engine::NavAgent> navMeshAgent;
 };
 
 // The turn that FaceToTarget and FaceToTargetEx share.

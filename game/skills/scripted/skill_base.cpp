@@ -157,6 +157,7 @@ void SkillBase::OnSkillStart() {
   m_bEnable = true;
   m_bInBreakSkill = false;
   m_UpdateBreakSkillTime = 0;
+  m_ScaleBeforeSkill.reset();
   ++run_;
   for (auto& step : m_SkillBehaviors) step->m_Skill = this;
   const std::string_view breakAni = BreakAnimation(m_SkillProperty.get());

@@ -8,10 +8,12 @@
 // and holds the skill for its break time before it goes back to the pool.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -125,6 +127,9 @@ class SkillBase : public engine::Component {
   bool m_bEnable = false;
   bool m_bInBreakSkill = false;
   float m_UpdateBreakSkillTime = 0;
+  // The caster's size before the first Scale step of this run: every Scale step
+  // restores it, so two of them do not compound.
+  std::optional<engine::Vec3> m_ScaleBeforeSkill;
 
   void Init(uint32_t ID);
   void AddSkillBehavior(std::unique_ptr<SkillBehaviorBase> step);

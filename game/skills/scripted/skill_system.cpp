@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/asset_cache.h"
+#include "engine/base/log.h"
 #include "engine/scene/transform.h"
 #include "game/core/blog.h"
 #include "game/core/game_pool.h"
@@ -173,6 +174,12 @@ const stSkillInfo* SkillSystem::FindTemplate(uint32_t id) const {
   return found == m_SkillTemplates.end() ? nullptr : &found->second;
 }
 
+std::vector<uint32_t> SkillSystem::TemplateIds() const {
+  std::vector<uint32_t> ids;
+  for (const auto& [id, skill] : m_SkillTemplates) ids.push_back(id);
+  return ids;
+}
+
 size_t SkillSystem::IdleCount(uint32_t id) const {
   auto found = m_SkillPool.find(id);
   return found == m_SkillPool.end() ? 0 : found->second.size();
@@ -229,6 +236,40 @@ void SkillSystem::AddSkillToPool(uint32_t id, SkillBase* skill) {
   for (const auto& parked : idle)
     if (parked.Get() == skill) return;
   idle.push_back(engine::Ref<SkillBase>(skill));
+}
+
+namespace {
+// A manager that is not the game's: reading a file for the check leaves the game's alone.
+class SkillScriptCheck final : public SkillSystem {
+ public:
+  void OnCreate() override {}
+};
+}  // namespace
+
+std::vector<engine::FieldError> CheckSkillScript(engine::Application& app, const std::string& path) {
+  std::vector<engine::FieldError> errors;
+  auto text = app.assets().ReadText(path, true);
+  if (!text) return {{path, 0, "missing"}};
+  // Skipped by the game, so not checked either.
+  if (path.find(SkillSystem::kTemplateMarker) != std::string::npos) return errors;
+  const int listener = engine::logging::AddListener([&](engine::LogType type, std::string_view message) {
+    if (type >= engine::LogType::Error) errors.push_back({path, 0, std::string(message)});
+  });
+  // A manager of its own, so the file is read from a fresh state.
+  engine::GameObject* object = app.world().CreateObject("SkillScriptCheck");
+  SkillSystem* skills = object->AddComponent<SkillScriptCheck>();
+  skills->ParseScript(*text);
+  for (uint32_t id : skills->TemplateIds()) {
+    try {
+      skills->GetSkillByID(id);
+    } catch (const UnknownSkillBehavior& unknown) {
+      errors.push_back({path, 0, fmt::format("skill {0}: {1}", id, unknown.what())});
+    }
+  }
+  engine::logging::RemoveListener(listener);
+  skills->Reset();
+  app.world().Destroy(object);
+  return errors;
 }
 
 }  // namespace Skill

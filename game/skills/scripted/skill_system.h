@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/fields.h"
 #include "engine/base/ref.h"
 #include "game/core/singleton.h"
 #include "game/data/property_base.h"
@@ -98,6 +99,7 @@ class SkillSystem : public BMonoSingleton<SkillSystem> {
 
   const stSkillInfo* FindTemplate(uint32_t skillID) const;
   size_t TemplateCount() const { return m_SkillTemplates.size(); }
+  std::vector<uint32_t> TemplateIds() const;
   size_t IdleCount(uint32_t skillID) const;
 
   void OnCreate() override;
@@ -113,5 +115,9 @@ class SkillSystem : public BMonoSingleton<SkillSystem> {
   bool skipping_ = false;   // after a header whose id is no number, up to the next good one
   stSkillInfo info;
 };
+
+// The asset check of one script file: what the game would log on reading it and
+// building its skills (bad lines, unknown steps, rejected arguments, missing rows).
+std::vector<engine::FieldError> CheckSkillScript(engine::Application& app, const std::string& path);
 
 }  // namespace Skill

@@ -58,9 +58,13 @@ class SkillTest : public ::testing::Test {
   // Script files by name, and the skill table's rows (JSON objects) when the test has its own.
   virtual std::map<std::string, std::string> Scripts() const { return {}; }
   virtual std::string SkillRows() const { return ""; }
+  // The game's own scripts instead of none.
+  virtual bool ShippedScripts() const { return false; }
 
   void SetUp() override {
-    assets = combat_test::TestAssets("[]");
+    assets = data_test::FreshFolder("skills");
+    std::filesystem::copy(data_test::ShippedAssets(), assets, std::filesystem::copy_options::recursive);
+    if (!ShippedScripts()) std::filesystem::remove_all(assets / "Skills");
     for (const auto& [name, text] : Scripts()) data_test::WriteFile(assets / "Skills" / name, text);
     if (!SkillRows().empty()) data_test::WriteFile(assets / "table" / "Tableskill.json", "[" + SkillRows() + "]");
     app = std::make_unique<engine::Application>(engine::Application::Options{assets});

@@ -1,4 +1,5 @@
 // The skill script language, the template store and the pool of built skills.
+#include <algorithm>
 #include <random>
 
 #include "skill_fixture.h"
@@ -166,7 +167,7 @@ class SkillFilesTest : public SkillScriptTest {
  protected:
   std::map<std::string, std::string> Scripts() const override {
     return {{"B_Second.txt", "skill(30)\nSkillDuration:3\n{\nProbe(0,second)\n}\n"},
-            {"A_First.txt", "skill(30)\nSkillDuration:1\n{\nProbe(0,first)\n}\nskill(31)\n{\nNoSuch(0)\n}\n"},
+            {"A_First.skill", "skill(30)\nSkillDuration:1\n{\nProbe(0,first)\n}\nskill(31)\n{\nNoSuch(0)\n}\n"},
             {"BossSkillTemplate.txt", "skill(32)\n{\nProbe(0,draft)\n}\n"}};
   }
   std::string SkillRows() const override {
@@ -232,6 +233,24 @@ TEST_F(SkillFilesTest, AnUnknownStepThrowsAndLeavesNothingBehind) {
   Skills().Reset();
   EXPECT_FALSE(idle);
   EXPECT_EQ(Skills().GetSkillByID(30), nullptr);
+}
+
+TEST_F(SkillFilesTest, TheAssetCheckReportsWhatTheGameWouldLog) {
+  Skills().Init();
+  data_test::WriteFile(assets / "Skills" / "Bad.skill", "skill(40)\n{\nMove(0)\nNoSuch(0)\n}\nskill 41\n");
+  const std::vector<engine::FieldError> found = Skill::CheckSkillScript(*app, "Skills/Bad.skill");
+  auto reported = [&](std::string_view part) {
+    return std::any_of(found.begin(), found.end(),
+                       [&](const engine::FieldError& e) { return e.message.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(reported("ParseScript Error, start == -1"));
+  EXPECT_TRUE(reported("MoveBehavior args length error!"));
+  EXPECT_TRUE(reported("skill 40: 不存在NoSuch技能行为"));
+  EXPECT_TRUE(Skill::CheckSkillScript(*app, "Skills/A_First.skill").empty() == false);  // 31 names no step
+  EXPECT_TRUE(Skill::CheckSkillScript(*app, "Skills/BossSkillTemplate.txt").empty());
+  // The game's own manager is left alone.
+  EXPECT_EQ(Skills().TemplateCount(), 2u);
+  EXPECT_EQ(Skills().FindTemplate(40), nullptr);
 }
 
 }  // namespace

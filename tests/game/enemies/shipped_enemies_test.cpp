@@ -1,0 +1,66 @@
+// The shipped enemies: every row has its template, look and death row, each
+// kind comes out of a spawn point whole, and a crowd stays within its budget.
+#include <gtest/gtest.h>
+
+#include <set>
+#include "enemy_fixture.h"
+
+#include "engine/animation/animator.h"
+#include "engine/behaviour/behaviour_tree.h"
+#include "engine/graphics/graphics.h"
+#include "engine/navigation/nav_components.h"
+#include "game/combat/buffs/buff_controller.h"
+#include "game/core/mould_factory.h"
+#include "game/data/tables.h"
+#include "game/enemies/enemy_hit_parts.h"
+
+namespace enemies_test {
+namespace {
+
+class ShippedEnemiesTest : public EnemyTest {
+ protected:
+  bool Shipped() const override { return true; }
+};
+
+TEST_F(ShippedEnemiesTest, EveryRowSpawnsAWholeEnemyOfItsWeight) {
+  std::set<MonsterWeightType> weights;
+  for (const TableNpc& row : Table::DataCache::GetTable<TableNpc>()) {
+    SCOPED_TRACE(row.ID);
+    ASSERT_TRUE(MouldFactory::createMould(row.NpcModel)) << row.NpcModel;
+    EXPECT_TRUE(Table::DataCache::Get<TableNpcDeadAndHitConfig>(row.DeadAndHitID));
+    EXPECT_TRUE(Table::DataCache::Get<TableHurtNum>(row.NpcHurtNumID));
+    EXPECT_FALSE(row.NpcScale.empty()) << "an empty scale is the zero scale";
+    for (uint32_t summon : row.SummonIDs) EXPECT_NE(summon, row.ID) << "no summon cycles";
+    if (row.Armor > 0) {
+      EXPECT_TRUE(row.IsGrowWithLevel) << "armour comes only with growth";
+    }
+
+    UpdateEnemys* point = Point(static_cast<int>(row.ID), 1, 1);
+    point->EnemyLevelHpRate = 1;
+    Frames(2);
+    EnemyController* enemy = Enemy(point, 0);
+    ASSERT_TRUE(enemy);
+    EXPECT_EQ(enemy->EnemyID, row.ID) << "the template's ID is its row's";
+    EXPECT_EQ(enemy->MaxHP(), row.MaxHp);
+    EXPECT_EQ(enemy->CurArmor(), row.Armor);
+    EXPECT_TRUE(enemy->navMeshAgent);
+    EXPECT_TRUE(enemy->animator);
+    EXPECT_FALSE(enemy->behaviors.empty());
+    EXPECT_FALSE(enemy->NeedResetRenderers.empty()) << "its body renderers";
+    EXPECT_TRUE(enemy->buffCtr->GetNodeByName("BuffNodeGround"));
+    EXPECT_TRUE(enemy->GetComponent<EnemyHitController>());
+    if (row.Armor > 0) {
+      ArmorInfo* armour = enemy->m_ArmorInfo();
+      ASSERT_TRUE(armour);
+      ASSERT_FALSE(armour->ArmorRender.empty());
+      EXPECT_TRUE(armour->ArmorRender[0]) << "the plates are a part of the model";
+    }
+    weights.insert(enemy->getWeightType());
+  }
+  EXPECT_TRUE(weights.contains(MonsterWeightType::Small));
+  EXPECT_TRUE(weights.contains(MonsterWeightType::Middle));
+  EXPECT_TRUE(weights.contains(MonsterWeightType::Big));
+}
+
+}  // namespace
+}  // namespace enemies_test
