@@ -29,6 +29,12 @@ using Property::WeaponProperty;
 
 namespace {
 
+// The accessories taken. The weapon makes its list on first use, which changes
+// nothing a reader could see, so a reader may ask a const weapon.
+const std::vector<std::shared_ptr<AccessoriesProperty>>& Taken(const WeaponProperty& weapon) {
+  return const_cast<WeaponProperty&>(weapon).AccessoriesPropertys();
+}
+
 // Values that the tables write as floats but mean as whole numbers.
 int Int(float value) { return static_cast<int>(value); }
 // Half-way values go to the even neighbour.
@@ -531,23 +537,23 @@ std::vector<int> AddTriggerBuff(const std::vector<int>& oriBuffs, int addBuff) {
   return result;
 }
 
-std::vector<std::shared_ptr<AccessoriesProperty>> getKillRewardAccessories(WeaponProperty& weapon) {
+std::vector<std::shared_ptr<AccessoriesProperty>> getKillRewardAccessories(const WeaponProperty& weapon) {
   std::vector<std::shared_ptr<AccessoriesProperty>> out;
-  for (const auto& ap : weapon.AccessoriesPropertys())
+  for (const auto& ap : Taken(weapon))
     if (ap->TriggerType == eAccessoriesTriggerType::eAccessoriesTriggerType_KillTarget) out.push_back(ap);
   return out;
 }
 
-int GetAccessorieCountByType(WeaponProperty& weapon, eChangePropertyType type) {
+int GetAccessorieCountByType(const WeaponProperty& weapon, eChangePropertyType type) {
   int count = 0;
-  for (const auto& ap : weapon.AccessoriesPropertys())
+  for (const auto& ap : Taken(weapon))
     if (ap->PropertyType == type) ++count;
   return count;
 }
 
-int GetAccessorieCountByID(WeaponProperty& weapon, uint32_t id) {
+int GetAccessorieCountByID(const WeaponProperty& weapon, uint32_t id) {
   int count = 0;
-  for (const auto& ap : weapon.AccessoriesPropertys())
+  for (const auto& ap : Taken(weapon))
     if (ap->GroupID == id) ++count;
   return count;
 }

@@ -39,9 +39,10 @@ void ChangeBuff_GravityOverload(Property::WeaponProperty& weapon, int buffID, co
 std::vector<int> AddTriggerBuff(const std::vector<int>& oriBuffs, int addBuff);
 
 // The kill-triggered accessories, in the order taken.
-std::vector<std::shared_ptr<Property::AccessoriesProperty>> getKillRewardAccessories(Property::WeaponProperty& weapon);
-int GetAccessorieCountByType(Property::WeaponProperty& weapon, Property::eChangePropertyType type);
-int GetAccessorieCountByID(Property::WeaponProperty& weapon, uint32_t id);
+std::vector<std::shared_ptr<Property::AccessoriesProperty>> getKillRewardAccessories(
+    const Property::WeaponProperty& weapon);
+int GetAccessorieCountByType(const Property::WeaponProperty& weapon, Property::eChangePropertyType type);
+int GetAccessorieCountByID(const Property::WeaponProperty& weapon, uint32_t id);
 // Index of the every-Nth-shot entry firing that projectile; -1 when none (or for ID 0).
 int GetAttackCountBullet(const Property::WeaponProperty& weapon, uint32_t bulletID);
 // Index of the every-Nth-shot effect with that buff (or, for buff 0, that effect

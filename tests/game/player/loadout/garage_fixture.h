@@ -27,11 +27,11 @@ class GarageTest : public LoadoutTest {
            "carHurtCorrectionValue": 1, "levelHurtValue": 10, "weaponModel": "TestWeapons/)";
     return {
         {"TableCar",
-         R"({"ID": 1, "MaxHp": 500, "SkillAttack": 20, "WeaponAttackRate": 1, "WeaponMountPointCount": 3, "WeaponMountPointIndex": [0, 0, 1],
+         R"({"ID": 1, "CarModel": "Vehicles/Rover", "MaxHp": 500, "SkillAttack": 20, "WeaponAttackRate": 1, "WeaponMountPointCount": 3, "WeaponMountPointIndex": [0, 0, 1],
              "AppearanceIndex": 0, "AppearanceList": [501, 502]},
-            {"ID": 2, "MaxHp": 800, "SkillAttack": 30, "WeaponAttackRate": 1, "WeaponMountPointCount": 3, "WeaponMountPointIndex": [0, 1, 2],
+            {"ID": 2, "CarModel": "Vehicles/Rover", "MaxHp": 800, "SkillAttack": 30, "WeaponAttackRate": 1, "WeaponMountPointCount": 3, "WeaponMountPointIndex": [0, 1, 2],
              "AppearanceIndex": 0, "AppearanceList": [511]},
-            {"ID": 3, "MaxHp": 300, "WeaponMountPointCount": 1, "WeaponMountPointIndex": [0], "AppearanceList": [521]})"},
+            {"ID": 3, "CarModel": "Vehicles/Rover", "MaxHp": 300, "WeaponMountPointCount": 1, "WeaponMountPointIndex": [0], "AppearanceList": [521]})"},
         {"TableWeapon", R"({"ID": 11, "weaponSubType": 1, "baseHurt": 10, )" + weapon + R"(Gun11"},
                            {"ID": 12, "weaponSubType": 1, "baseHurt": 30, )" +
                             weapon + R"(Gun12"},
