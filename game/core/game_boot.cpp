@@ -5,6 +5,7 @@
 #include "game/core/scene_seams.h"
 #include "game/data/data_services.h"
 #include "game/menus/menus_seams.h"
+#include "game/player/loadout/loadout_seams.h"
 #include "game/services/services_install.h"
 
 namespace game {
@@ -18,6 +19,7 @@ struct MenusJoined {};
 void Boot(engine::Runtime& runtime, const StartUpOptions& switches) {
   engine::Application& app = runtime.app();
   if (!app.FindService<StartUpOptions>()) app.AddService<StartUpOptions>(switches);
+  InstallLoadoutSeams(app.Service<SceneSeams>());
   InstallServices(app);
   if (!app.FindService<MenusJoined>()) {
     app.AddService<MenusJoined>();

@@ -6,20 +6,13 @@
 // row and saved in the current pilot entry.
 #include <cstdint>
 
+#include "game/core/event_manager.h"  // DriverFlushData, what the last level change added
 #include "game/data/property_base.h"
 
 struct TableCarDriver;
 struct TableDriverLevel;
 
 namespace Property {
-
-// What the last level change added; the payload of DriverDataChange.
-struct DriverFlushData {
-  int attackvalue = 0;
-  int hpvalue = 0;
-  int skillvalue = 0;
-  bool isSklllLevelUp = false;
-};
 
 class DirverProperty : public PropertyBase {
  public:

@@ -171,6 +171,7 @@ class MainPlayerLogic : public engine::Component {
   std::vector<int> GetSameSlotByIndex(int index);
   int GetSameWeaponCount(uint32_t InitialWeaponID);
   WeaponController* ControllerAt(int index);
+  const TableCar* CurrentCarRow() const;
   void ResetMountedWeaponHurt();
   // HP and skill attack after the equipment of a newly chosen car is in place.
   void ResetCarStats();

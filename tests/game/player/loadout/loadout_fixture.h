@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/animation_system.h"
+#include "engine/graphics/graphics.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
@@ -41,6 +44,10 @@ class LoadoutTest : public ::testing::Test {
     app = std::make_unique<engine::Application>(engine::Application::Options{folder.path() / "assets", 1});
     app->AddService<DataServices::StoreFolders>(
         DataServices::StoreFolders{folder.path() / "shipped", folder.path() / "user"});
+    // The layers, models and animators of the vehicle's templates.
+    app->Service<engine::Physics>();
+    app->AddService<engine::Graphics>(*app);
+    app->Service<engine::AnimationSystem>();
     Table::DataCache::Instance().Init(Table::DataCache::kTablePath);
     InstallLoadoutSeams(SceneSeams::Of());
   }
