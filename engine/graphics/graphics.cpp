@@ -119,6 +119,12 @@ CameraView* Graphics::MainCamera() const {
   return best;
 }
 
+Atmosphere* Graphics::CurrentAtmosphere() const {
+  for (Atmosphere* a : atmospheres_)
+    if (a->IsActiveAndEnabled()) return a;
+  return nullptr;
+}
+
 Environment Graphics::CurrentEnvironment() const {
   Environment env;
   for (Atmosphere* a : atmospheres_) {
@@ -174,8 +180,12 @@ TextureHandle Graphics::Texture(const std::string& path) {
   TextureHandle handle;
   if (auto bytes = assets_.ReadText(path)) {
     try {
+      // An SVG (a soft cloud, a mask) is drawn at its own size.
+      const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
       ui::RgbaPicture picture =
-          ui::DecodePng(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+          svg ? ui::RasteriseSvg(path, *bytes, 0, 0)
+              : ui::DecodePng(path,
+                              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
       // The file's rows run from the top; textures' from the bottom.
       std::vector<uint8_t> rows(picture.rgba.size());
       const size_t stride = size_t(picture.width) * 4;
@@ -215,6 +225,7 @@ void Graphics::DrawNow() {
     item.properties = r->block_.Empty() ? nullptr : &r->block_;
     item.castShadows = r->castShadows;
     item.receiveShadows = r->receiveShadows;
+    item.queue = r->renderQueue;
     items_.push_back(item);
   }
   beforeCameras.Raise(*renderer_);
@@ -249,6 +260,7 @@ void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
   f.Add("castShadows", &MeshRenderer::castShadows);
   f.Add("receiveShadows", &MeshRenderer::receiveShadows);
   f.Add("rendererEnabled", &MeshRenderer::rendererEnabled);
+  f.Add("renderQueue", &MeshRenderer::renderQueue);
 }
 
 void MeshRenderer::Resolve() {
@@ -265,6 +277,14 @@ void MeshRenderer::Resolve() {
     if (part.empty() || index >= 0) mesh = g->Mesh(model, index);
   }
   if (!materialHandle) materialHandle = g->Material(material);
+}
+
+int MeshRenderer::EffectiveQueue() const {
+  if (renderQueue >= 0) return renderQueue;
+  Graphics* g = ServiceOf<Graphics>(*this);
+  if (!g || !g->renderer()) return kQueueOpaque;
+  const MaterialHandle handle = materialHandle ? materialHandle : g->DefaultMaterial();
+  return g->renderer()->GetMaterial(handle).queue;
 }
 
 bool MeshRenderer::WorldBounds(Vec3& min, Vec3& max) const {
@@ -448,6 +468,9 @@ void BloomOverride::Describe(Fields<BloomOverride>& f) {
   f.Add("active", &BloomOverride::active);
   f.Add("intensity", &BloomOverride::intensity);
   f.Add("radius", &BloomOverride::radius);
+  f.Add("threshold", &BloomOverride::threshold);
+  f.Add("clamp", &BloomOverride::clamp);
+  f.Add("tint", &BloomOverride::tint);
 }
 void ColorLookupOverride::Describe(Fields<ColorLookupOverride>& f) {
   f.Add("active", &ColorLookupOverride::active);
@@ -477,7 +500,8 @@ void PostVolume::Describe(Fields<PostVolume>& f) {
 }
 
 void PostVolume::ApplyTo(Camera& camera, Graphics& graphics) const {
-  if (bloom) camera.bloom = {bloom->active, bloom->intensity, bloom->radius};
+  if (bloom)
+    camera.bloom = {bloom->active, bloom->intensity, bloom->radius, bloom->threshold, bloom->clamp, bloom->tint};
   if (colorLookup)
     camera.colorLookup = {colorLookup->active, graphics.Texture(colorLookup->texture), colorLookup->contribution};
   if (vignette)
