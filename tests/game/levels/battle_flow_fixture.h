@@ -16,6 +16,14 @@
 namespace levels_test {
 
 class BattleFlowTest : public LevelsTest {
+ public:
+  // The spawn point of wave `w` of a segment.
+  static UpdateEnemys* Point(TerrainLogic* terrain, int w) {
+    engine::GameObject* object = terrain->gameObject().FindChild("Launchers/P" + std::to_string(w));
+    return object ? object->GetComponent<UpdateEnemys>() : nullptr;
+  }
+  static void Clear(TerrainLogic* terrain, int w) { Point(terrain, w)->Tally().progress = 1; }
+
  protected:
   // A segment template with `waves` waves of one point each, passing by `condition`.
   static std::string Segment(const std::string& name, int waves, const std::string& condition, const std::string& start,
@@ -61,12 +69,6 @@ class BattleFlowTest : public LevelsTest {
     SceneClean* mode = Mode();
     return mode && i < mode->Terrains.size() ? mode->Terrains[i].Get() : nullptr;
   }
-  // The spawn point of wave `w` of a segment.
-  static UpdateEnemys* Point(TerrainLogic* terrain, int w) {
-    engine::GameObject* object = terrain->gameObject().FindChild("Launchers/P" + std::to_string(w));
-    return object ? object->GetComponent<UpdateEnemys>() : nullptr;
-  }
-  static void Clear(TerrainLogic* terrain, int w) { Point(terrain, w)->Tally().progress = 1; }
 };
 
 }  // namespace levels_test

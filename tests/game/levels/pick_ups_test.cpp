@@ -1,10 +1,13 @@
 // Pick-ups: the zone's progress ring, a ground drop that pays once, and a reused
 // flying pick-up that starts from its template's settings.
 #include "game/levels/pick_ups.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "game/combat/base_controller.h"
 #include "game/core/game_pool.h"
+#include "game/player/vehicle/new_car_controller.h"
 #include "tests/game/levels/levels_fixture.h"
 
 namespace {
@@ -27,6 +30,8 @@ class PickUpsTest : public levels_test::LevelsTest {
 };
 
 TEST_F(PickUpsTest, TheZoneFillsWhileThePlayerStandsInItAndDrainsWhenHeLeaves) {
+  // The zone works only while there is a vehicle to pay.
+  CombatSeamsOf().MainPlayerUnit = player->AddComponent<NewCarController>();
   engine::GameObject* object = world().CreateObject("Zone");
   auto* zone = object->AddComponent<PickUpController>();
   zone->Radius = 2;
@@ -35,10 +40,10 @@ TEST_F(PickUpsTest, TheZoneFillsWhileThePlayerStandsInItAndDrainsWhenHeLeaves) {
   zone->DelayStartTime = 2;
   Frames(1);
   player->transform().SetPosition({0, 0, 0});
-  Frames(60);  // the first two seconds count for nothing
+  Frames(119);  // the first two seconds count for nothing
   EXPECT_TRUE(zone->IsEnter);
   EXPECT_FLOAT_EQ(zone->ProcessValue, 0);
-  Frames(62);
+  Frames(61);
   EXPECT_NEAR(zone->ProcessValue, 0.5f, 0.03f);
   player->transform().SetPosition(kAway);
   Frames(60);
