@@ -22,6 +22,7 @@ void GameLoadAsyncManager::Landed(const std::string& modelname, int index, const
   if (IsAppQuit) return;
   if (!mould) {
     engine::logging::Write(engine::LogType::Error, "资源 " + modelname + "加载失败");
+    ResLoadedFailed.Raise(modelname);
     return;
   }
   engine::GameObject* copy = world().Instantiate(*mould);

@@ -24,11 +24,14 @@ class GameLoadAsyncManager : public BMonoSingleton<GameLoadAsyncManager> {
  public:
   // Loads the template at `modelname` (a path below the asset root, without the
   // ".mould" ending) and reports its copy through ResLoadedSuccess (index below 0)
-  // or ResLoadedSuccessEx (0 or more). A failed load is only logged.
+  // or ResLoadedSuccessEx (0 or more). A failed load is logged and reported
+  // through ResLoadedFailed.
   void LoadResAsync(std::string modelname, int index);
 
   engine::Event<const std::string&, engine::GameObject*> ResLoadedSuccess;
   engine::Event<const std::string&, engine::GameObject*, int> ResLoadedSuccessEx;
+  // A load that found no template (after its line is logged), so a waiting caller can give up.
+  engine::Event<const std::string&> ResLoadedFailed;
   bool IsAppQuit = false;  // loads that land after this are ignored
 
   void OnApplicationQuit() override;

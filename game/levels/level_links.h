@@ -31,32 +31,21 @@ void EnablePlayerCollider(bool enable);
 // Turns the vehicle toward a world direction.
 void SteerPlayer(engine::Vec3 direction);
 void ClearPlayerBuffs();
-void ClearPassiveSkills();
-void ClearWeaponAccessories();
 // Turns the robot to rest and moves its walking weapons to their stand points,
 // locked there (true), or back (false).
 void HoldRobotWeapons(bool hold);
 void PlayRobotState(const std::string& state, int layer);
-// After a branch played with a lent vehicle, the player's own is selected again.
-void ForgetTempRole();
-// One automatic revive of the extra-revive skill is spent.
-void UseExtraRevive();
 
 // --- The player's skills ----------------------------------------------------------------
+// Ends a running sprint at once.
 void AbortSprint();
-void AbortGuide();
-void AbortAttach();
-// The guide skill drives the vehicle on (the pass point), with or without its hint.
-void RunGuide(bool showUI);
 
 // --- The battle around ------------------------------------------------------------------
 void ShowBattleUI(bool show);
 // The main camera's animator; null when the camera has none.
 engine::Animator* CameraAnimator();
 void RemoveTempItems();
-// Daily task counters (the kinds the battles count: start and pass of a level).
-void CountTask(int taskSubType, int count);
+// Loads the scripted skills the enemies use.
 void InitScriptedSkills();
-void ClearScriptedSkills();
 
 }  // namespace LevelLinks

@@ -1,7 +1,6 @@
 #pragma once
 // The scene mode every battle shares: the record of the chosen sub level, the
-// registry of live enemies, the hand-over of enemies and chests to the vehicle's
-// off-screen indicator, the battle pause, the level's multipliers, the play
+// registry of live enemies, the battle pause, the level's multipliers, the play
 // clock, the revive counters, the slow motion of a boss kill, and what is done
 // when a level is left or passed. The main-level and challenge modes derive from
 // it; used by itself (level type 3) it ends neither its loading nor its battle.
@@ -17,7 +16,6 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
-class CheckObjectInScreen;
 
 class SceneBattle : public SceneBase {
  public:
@@ -31,11 +29,6 @@ class SceneBattle : public SceneBase {
   float RebrithHp = 0;              // fraction of maximum health an automatic revive restores
   bool IsSceneInited = false;       // the mode's loading has ended
   bool bPaushScene = false;
-  std::vector<engine::Ref<engine::GameObject>> CheckObjectList;  // chests waiting for the loading to end
-
-  // The indicator on the player's vehicle, found on first use and kept; null
-  // (and logged) when the vehicle has none.
-  CheckObjectInScreen* CheckObject();
 
   // --- The scene-mode operations -------------------------------------------------
   bool IsPaush() const override { return bPaushScene; }
@@ -45,9 +38,6 @@ class SceneBattle : public SceneBase {
   void InitLevelEnd() override;
   void OnLevelPass(bool isPass) override;
   void PlayBackgroundMusic() override;
-  void AddCheckEnemy(EnemyController* enemy) override;
-  void AddChest(engine::GameObject* obj) override;
-  void OpenChest(engine::GameObject* obj) override;
   void AddEnemy(EnemyController* enemy) override;
   void RemoveEnemy(EnemyController* enemy) override;
   void ClearScene() override;
@@ -86,7 +76,6 @@ class SceneBattle : public SceneBase {
   void RampTimeScale(float to, float seconds);
   void EndBossSlowMotion();
 
-  engine::Ref<CheckObjectInScreen> checkObject_;
   engine::Tween ramp_;       // the time-scale ramp running; a newer one replaces it
   int bossSlowMotions_ = 0;  // boss kills whose restore has not begun
 };

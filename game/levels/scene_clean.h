@@ -58,6 +58,7 @@ class SceneClean : public SceneBattle {
  protected:
   bool LoadTerrain(int index);
   void OnTerrainLoaded(const std::string& path, engine::GameObject* obj);
+  void OnTerrainFailed(const std::string& path);
   void InitTerrain();
   void RemoveFirstTerrain();
   // The multipliers' index: the cursor, kept inside the segment list.

@@ -37,7 +37,6 @@ class BaseController;
 class ChallengeTerrainLogic;
 class EnemyController;
 class SceneClean;
-class SceneLevelPassUI;
 class TerrainLogic;
 class UpdateEnemys;
 struct SpawnTally;
@@ -123,7 +122,6 @@ class TerrainLogic : public engine::Component {
   engine::Ref<engine::GameObject> ConnectPoint;            // where the next segment goes
   engine::Ref<engine::Collider> CheckEnemyCollider;        // its enemies stand inside this
   engine::Ref<engine::Collider> CheckPlayerEnterCollider;  // the player entering this activates it
-  engine::Ref<SceneLevelPassUI> GatePassUI;                // the exit gate's display
   engine::Ref<engine::GameObject> NavMeshPlane;            // the bake follows it while current
   engine::Ref<engine::Transform> DropAccessoriePoint;      // where the reward chest is placed
   MoveConditionType PassCondition = MoveConditionType::MoveConditionType_Pass;
@@ -139,7 +137,6 @@ class TerrainLogic : public engine::Component {
   bool IsResetBGM = false;
   bool IsActiveMiddleGate = false;  // starts with a middle gate; cleared when it opens
   engine::Ref<engine::GameObject> MiddleGateNavMeshPlane;
-  engine::Ref<SceneLevelPassUI> MiddleGatePassUI;
   engine::Ref<engine::Collider> PassMiddleGateCollider;  // behind the middle gate: starts the main waves
   std::vector<EnemyPoints> MiddleGateKillEnemys;
   std::vector<engine::Ref<engine::GameObject>> PassGateActiveObjects;
@@ -150,7 +147,7 @@ class TerrainLogic : public engine::Component {
   TerrainLogic* NextTerrain() const { return nextTerrain_.Get(); }
   void SetNextTerrain(TerrainLogic* next) { nextTerrain_ = next; }
 
-  EnemyList EnemysInTerrain;                                     // may list an enemy twice; see OnEnemyEnter
+  EnemyList EnemysInTerrain;                                     // an enemy that came in twice is listed twice
   std::vector<engine::Ref<UpdateEnemys>> AllEnemyPoints;         // the points of every wave
   std::vector<engine::Ref<UpdateEnemys>> TerrainEnemyLaunchers;  // the points under EnemyLaunchers
   SceneClean* scene() const;
@@ -200,7 +197,6 @@ class TerrainLogic : public engine::Component {
   using Waves = std::vector<std::vector<WavePoint>>;
 
   std::vector<WavePoint> GatherWave(const EnemyPoints& wave) const;
-  static std::vector<std::shared_ptr<SpawnTally>> Tallies(const Waves& waves);
   const Waves& CurrentWaves() const;
   void OnEnemyEnter(int sort, engine::Collider& other);
   void OnEnemyLeave(int sort, engine::Collider& other);
@@ -214,6 +210,4 @@ class TerrainLogic : public engine::Component {
   engine::Ref<SceneClean> scene_;
   Waves mainWaves_;  // KillEnemys as gathered at creation
   Waves gateWaves_;  // MiddleGateKillEnemys, when the segment starts with a middle gate
-  // One flag per entry of EnemysInTerrain: its death link is live.
-  std::vector<std::shared_ptr<bool>> residents_;
 };

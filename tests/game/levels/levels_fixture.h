@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
 #include "game/data/data_services.h"
@@ -59,6 +60,8 @@ class LevelsTest : public ::testing::Test {
     app = std::make_unique<engine::Application>(engine::Application::Options{assets, 1});
     app->AddService<DataServices::StoreFolders>(DataServices::StoreFolders{folder / "shipped", folder / "user"});
     app->world().callbackFailed.Add(this, [this](const std::string& e) { failures.push_back(e); });
+    // The physics service names the layers ("Player", "Enemy") as the running game's start-up does.
+    app->Service<engine::Physics>();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) app->Frame(1.0f / 60);

@@ -1,0 +1,112 @@
+// The battle mode's registry, pause, defeat and game-over decision, and the boss
+// kill's slow motion.
+#include <memory>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "game/core/scene_mgr.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_property.h"
+#include "game/levels/scene_clean.h"
+#include "tests/game/levels/battle_flow_fixture.h"
+
+namespace {
+
+class BattleModeTest : public levels_test::BattleFlowTest {
+ protected:
+  void SetUp() override {
+    BattleFlowTest::SetUp();
+    const std::string kill = Segment("S", 1, "MoveConditionType_KillEnemy", "UpdateEnemyType_OnTrigger");
+    WriteLevels(kill, kill, kill);
+    Start();
+    Play(902);
+    Frames(200);  // the first segment has settled and the loading has ended
+  }
+  EnemyController* Enemy() {
+    engine::GameObject* object = world().CreateObject("Enemy");
+    auto* enemy = object->AddComponent<EnemyController>();
+    enemy->_EnemyProperty = std::make_shared<Property::EnemyProperty>();
+    enemy->_EnemyProperty->init(1);
+    enemy->SetMaxHP(100);
+    enemy->SetCurHP(100);
+    return enemy;
+  }
+  float TimeScale() { return world().clock().timeScale; }
+};
+
+TEST_F(BattleModeTest, KillingAllLeavesEveryEnemyDeadOnceAndAPauseLeavesTheDeadAlone) {
+  SceneClean* mode = Mode();
+  ASSERT_NE(mode, nullptr);
+  EnemyController* a = Enemy();
+  EnemyController* b = Enemy();
+  int deaths = 0;
+  a->DeathHander().Add(this, [&deaths](BaseController*) { ++deaths; });
+  mode->AddEnemy(a);
+  mode->AddEnemy(a);
+  mode->AddEnemy(b);
+  EXPECT_EQ(mode->AllEnemys.size(), 2u);
+  mode->KillAllEnemys();
+  EXPECT_FALSE(a->IsAlive);
+  EXPECT_FLOAT_EQ(a->CurHP(), 0);
+  EXPECT_EQ(deaths, 1);
+  mode->KillAllEnemys();
+  EXPECT_EQ(deaths, 1);
+
+  // A pause and a resume touch only the living; one registered during a pause starts paused.
+  mode->PaushScene(true);
+  EXPECT_FALSE(a->IsPaush);
+  EnemyController* late = Enemy();
+  mode->AddEnemy(late);
+  EXPECT_TRUE(late->IsPaush);
+  mode->PaushScene(false);
+  EXPECT_FALSE(late->IsPaush);
+  EXPECT_FALSE(a->IsAlive);
+}
+
+TEST_F(BattleModeTest, ADefeatComesTwoSecondsAfterTheDeathAndAnExtraReviveComesFirst) {
+  SceneClean* mode = Mode();
+  ASSERT_NE(mode, nullptr);
+  mode->PlayerExtraRebrithCount = 1;
+  mode->RebrithHp = 0.5f;
+  mode->OnMainPlayerDeath();
+  EXPECT_EQ(mode->subLevelProperty->DeathCount, 1);
+  Frames(110);
+  EXPECT_EQ(mode->PlayerExtraRebrithCount, 1);
+  Frames(20);  // configuration 6: two seconds from the death to the game over
+  EXPECT_EQ(mode->PlayerExtraRebrithCount, 0);
+  EXPECT_EQ(mode->PlayerRebrithCount, 1);  // the revive window's revive is still there
+  EXPECT_FALSE(SceneMgr::I().IsGameOver);  // the revive cleared it for a later defeat
+}
+
+TEST_F(BattleModeTest, TheBossSlowMotionHoldsForAPauseAndRestoresAfterwards) {
+  SceneClean* mode = Mode();
+  engine::GameObject* boss = world().CreateObject("BossFocus");
+  mode->ClearBossLevel(&boss->transform());
+  EXPECT_TRUE(mode->IsPaush());
+  Frames(4);
+  EXPECT_LT(TimeScale(), 1);
+  EXPECT_GT(TimeScale(), 0.2f);
+  // A pause window opened during the ramp keeps the game stopped.
+  SceneMgr::I().PaushGameTime(true);
+  Frames(30);
+  EXPECT_FLOAT_EQ(TimeScale(), 0);
+  SceneMgr::I().PaushGameTime(false);
+  Frames(20);
+  EXPECT_LT(TimeScale(), 0.5f);  // the ramp goes on from where it stood
+  Frames(240);
+  EXPECT_FLOAT_EQ(TimeScale(), 1);
+  EXPECT_FALSE(mode->IsPaush());
+}
+
+TEST_F(BattleModeTest, LeavingDuringTheSlowMotionLeavesNormalTime) {
+  SceneClean* mode = Mode();
+  engine::GameObject* boss = world().CreateObject("BossFocus");
+  boss->transform().SetParent(&mode->transform(), false);
+  mode->ClearBossLevel(&boss->transform());
+  Frames(5);
+  world().Destroy(&mode->gameObject());
+  Frames(60);
+  EXPECT_FLOAT_EQ(TimeScale(), 1);
+}
+
+}  // namespace
