@@ -39,8 +39,8 @@ class CarActorTest : public VehicleTest {
 
 TEST_F(CarActorTest, TheCarRowBuildsTheActorAndItsVehicle) {
   EXPECT_EQ(actor->CarID, 1u);
-  EXPECT_FLOAT_EQ(actor->MaxHP(), 500);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 500);
+  EXPECT_FLOAT_EQ(actor->MaxHP(), 550) << "the row's 500 and its level's 50";
+  EXPECT_FLOAT_EQ(actor->CurHP(), 550);
   EXPECT_EQ(actor->CurCamp, Camp::Player);
   EXPECT_EQ(CombatSeamsOf().MainPlayerUnit.Get(), actor);
   EXPECT_FLOAT_EQ(vehicle->RobotSpeed, 36);
@@ -52,26 +52,26 @@ TEST_F(CarActorTest, TheCarRowBuildsTheActorAndItsVehicle) {
 TEST_F(CarActorTest, AHitOfAFilteredTypeStartsItsWindowEvenWhenRejected) {
   actor->SetCurArmor(0);
   actor->OnHit(10, eStrikeAttackType_CarWeapon, 0, true, nullptr);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 490);
+  EXPECT_FLOAT_EQ(actor->CurHP(), 540);
   actor->OnHit(10, eStrikeAttackType_CarWeapon, 0, false, nullptr);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 490) << "inside the 0.1 s window";
+  EXPECT_FLOAT_EQ(actor->CurHP(), 540) << "inside the 0.1 s window";
   actor->OnHit(10, eStrikeAttackType_Npc, 0, false, nullptr);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 480) << "another type is not affected";
+  EXPECT_FLOAT_EQ(actor->CurHP(), 530) << "another type is not affected";
   actor->OnHit(10, eStrikeAttackType_CarSprint, 0, false, nullptr);
   actor->OnHit(10, eStrikeAttackType_CarSprint, 0, false, nullptr);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 460) << "never filtered";
+  EXPECT_FLOAT_EQ(actor->CurHP(), 510) << "never filtered";
   Step(8);                                                       // the windows run on physics steps
   actor->OnHit(0, eStrikeAttackType_Ground, 0, false, nullptr);  // refused by the pipeline
   actor->OnHit(10, eStrikeAttackType_Ground, 0, false, nullptr);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 460) << "the rejected hit opened the ground window";
+  EXPECT_FLOAT_EQ(actor->CurHP(), 510) << "the rejected hit opened the ground window";
   actor->OnHit(10, eStrikeAttackType_CarWeapon, 0, false, nullptr);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 450);
+  EXPECT_FLOAT_EQ(actor->CurHP(), 500);
 }
 
 TEST_F(CarActorTest, SprintArmourSwallowsWholeHitsAndArmourPassesOnlyTheRest) {
   actor->SetCurSprintArmor(10);
   actor->OnHit(500, eStrikeAttackType_Npc, 0, false, nullptr);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 500);
+  EXPECT_FLOAT_EQ(actor->CurHP(), 550);
   EXPECT_FLOAT_EQ(actor->CurSprintArmor(), 0);
 
   struct Case {
@@ -105,7 +105,7 @@ TEST_F(CarActorTest, DeathInALevelPausesTheActorAndRebirthBringsItBackShielded) 
   actor->Rebrith(true);
   EXPECT_FALSE(actor->IsInvulnerable());
   actor->OnHit(10, eStrikeAttackType_Npc, 0, false, nullptr);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 250) << "not alive until the delay has run";
+  EXPECT_FLOAT_EQ(actor->CurHP(), actor->MaxHP() * 0.5f) << "not alive until the delay has run";
   Step(95);  // the configured 1.5 s
   EXPECT_TRUE(actor->IsAlive);
   EXPECT_FALSE(actor->IsPaush);
@@ -192,7 +192,7 @@ TEST_F(CarActorTest, CoinsAreCountedWholeAndOnlyTheirKindsDoAnything) {
   actor->RecivePickUP(PickUpType::WeaponAccessories, 0);
   actor->SetCurHP(100);
   actor->RecivePickUP(PickUpType::Health, 0.1f);
-  EXPECT_FLOAT_EQ(actor->CurHP(), 150);
+  EXPECT_FLOAT_EQ(actor->CurHP(), 100 + actor->MaxHP() * 0.1f) << "a tenth of full health";
 }
 
 TEST_F(CarActorTest, TheAuraLightsTheMasterWithAnyRingAndHidesOnlyWhatItShowed) {
