@@ -23,6 +23,10 @@ void AssetChecks::Add(std::string extension, Checker checker) { checkers_[std::m
 
 namespace {
 std::vector<FieldError> CheckTemplate(Application& app, const std::string& path) {
+  // A template's fields name animators and models: their loaders must be there
+  // whichever file the check happens to reach first.
+  app.Service<Graphics>();
+  app.Service<AnimationSystem>();
   TemplateLibrary* library = app.FindService<TemplateLibrary>();
   if (!library) library = &app.AddService<TemplateLibrary>(app);
   return library->Check(path);

@@ -13,6 +13,7 @@
 #include "engine/effects/effects.h"
 #include "engine/graphics/graphics.h"
 #include "engine/navigation/nav_components.h"
+#include "engine/online/online_services.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/real_clock.h"
@@ -72,6 +73,8 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   if (options.headless || options.stepped) audioConfig.output = audio::AudioOutput::Silent;
   app.AddService<audio::AudioSystem>(audioConfig);
   app.AddService<AudioScene>(app);
+  // The outside services write their event log beside the settings.
+  runtime->online_ = &app.AddService<OnlineServices>(OnlineSettings{.data_folder = options.dataDir});
   // Input first of all in a frame.
   app.world().AddHook(
       Phase::Input, runtime.get(), [r = runtime.get()] { r->input_->BeginFrame(r->events_); }, -1000);
@@ -135,6 +138,7 @@ bool Runtime::Frame() {
     renderer_->BeginFrame(platform_->DrawableSize());
   }
   if (auto* audio = app_->FindService<audio::AudioSystem>()) audio->Update(seconds);
+  online_->Update(seconds);
   app_->Frame(seconds);
   if (drawing && renderer_) {
     renderer_->EndFrame();

@@ -28,6 +28,7 @@ class TemplateLibrary;
 class Tweens;
 class Input;
 class KeyFingers;
+class OnlineServices;
 namespace audio {
 class AudioSystem;
 }
@@ -68,6 +69,7 @@ class Runtime {
   TemplateLibrary& templates() { return *templates_; }
   Input& input() { return *input_; }
   KeyFingers& keyFingers() { return *keyFingers_; }
+  OnlineServices& online() { return *online_; }
   const std::filesystem::path& dataDir() const { return options_.dataDir; }
 
   // One frame: events, the world's frame (drawn when drawing is on), the swap.
@@ -98,6 +100,7 @@ class Runtime {
   TemplateLibrary* templates_ = nullptr;
   Input* input_ = nullptr;
   KeyFingers* keyFingers_ = nullptr;
+  OnlineServices* online_ = nullptr;
   std::vector<engine::PlatformEvent> events_;
   std::vector<engine::PlatformEvent> injected_;
   bool quitting_ = false;

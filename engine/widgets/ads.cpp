@@ -26,9 +26,17 @@ LocalAdService::LocalAdService(Application& app) : app_(app), stage_(app.Service
 
 LocalAdService::~LocalAdService() { app_.world().RemoveHooks(this); }
 
+// The local service needs no key: it is ready on the next frame.
+void LocalAdService::Initialize(std::string /*key*/, std::function<void()> ready) {
+  Later([this, ready = std::move(ready)] {
+    initialized_ = true;
+    if (ready) ready();
+  });
+}
+
 void LocalAdService::Load(std::function<void(bool loaded)> done) {
   // One ad at a time: while one shows there is none to load.
-  if (!ready_ && !showing()) {
+  if (!ready_ && !showing() && initialized_) {
     ready_ = stage_.AddPackage(kKitPackage) && stage_.Create(kCard) != nullptr;
     if (!ready_) LogError("ads: cannot make the ad card {}", kCard);
   }

@@ -12,6 +12,7 @@
 // to load unless the card cannot be made.
 //
 //   auto& ads = app.Service<widgets::LocalAdService>();
+//   ads.Initialize(key, [] { ... });             // ready on a later frame
 //   ads.Load([](bool loaded) { ... });          // on a later frame
 //   if (ads.IsReady()) ads.Show("AFK", {.closed = [](const std::string&, bool rewarded) { ... }});
 #include <deque>
@@ -39,6 +40,10 @@ struct AdCallbacks {
 class AdService {
  public:
   virtual ~AdService() = default;
+  // Starts the service with the game's key; `ready` runs on a later frame once
+  // ads can be loaded. Loading before then is allowed but answers false.
+  virtual void Initialize(std::string key, std::function<void()> ready) = 0;
+  virtual bool initialized() const = 0;
   // Asks for one ad; `done` learns on a later frame whether one is ready. A
   // ready ad stays ready until shown; asking again then just answers true.
   // While one shows the answer is false: load again once it has closed.
@@ -60,6 +65,8 @@ class LocalAdService : public AdService {
   LocalAdService(const LocalAdService&) = delete;
   LocalAdService& operator=(const LocalAdService&) = delete;
 
+  void Initialize(std::string key, std::function<void()> ready) override;
+  bool initialized() const override { return initialized_; }
   void Load(std::function<void(bool loaded)> done) override;
   bool IsReady() const override { return ready_; }
   void Show(std::string placement, AdCallbacks callbacks) override;
@@ -78,6 +85,7 @@ class LocalAdService : public AdService {
 
   Application& app_;
   Stage& stage_;
+  bool initialized_ = false;
   bool ready_ = false;
   Ref<Window> card_;
   std::string placement_;

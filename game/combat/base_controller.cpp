@@ -15,6 +15,7 @@
 #include "game/core/game_pool.h"
 #include "game/core/game_timer_manager.h"
 #include "game/core/scriptling_extents.h"
+#include "game/player/weapons/weapon_property.h"
 
 namespace {
 // Seconds a hit effect stays out before it goes back to the pool.
@@ -193,6 +194,39 @@ void BaseController::OnHit(float damage, eStrikeAttackType attackType, uint32_t 
     return;
   }
   OnHitEffect(attackType, attackID);
+}
+
+void BaseController::OnHit(const std::shared_ptr<const Property::WeaponProperty>& weapon, float DamageRate,
+                           std::optional<engine::Vec3> weaponPos) {
+  if (CheckInvulnerable()) return;
+  OnHit(weapon, weaponPos.value_or(GetObjectPosition()), DamageRate, 0, std::nullopt);
+}
+
+bool BaseController::OnHit(const std::shared_ptr<const Property::WeaponProperty>& weapon, engine::Vec3 position,
+                           float DamageRate, float AddCirtRate, std::optional<engine::Vec3> BulletShootDir) {
+  if (!weapon || CheckInvulnerable()) return false;
+  const Property::WeaponProperty& w = *weapon;
+  float a = AddWeightKillerDamageRate(w.WeightTypeKillValues.get(), w.BaseHurt);
+  if (w.AccumulateInfo) a = a + a * w.AccumulateInfo->AccumulateDamage;
+  const float c = w.GetCritRate(MainPlayerPosition(), GetObjectPosition()) + AddCirtRate;
+  const bool critical = c > 0 && c >= BuffUtil::Random01() * 100;
+  if (critical) {
+    ShowHitEffect(w.CritModel, w.CritNodeName, position);
+    a = a + a * w.CritHurt;
+  } else {
+    ShowHitEffect(w.BeHurtModel, w.BeHurtNodeName, position);
+  }
+  IsHit = true;
+  AddBuffs(weapon, position, ReleaserType::eWeapon, critical, BulletShootDir);
+  AddHitStatus(weapon);
+  OnHit(a * DamageRate, eStrikeAttackType::eStrikeAttackType_CarWeapon, w.m_WeaponID, critical, nullptr, position);
+  CheckWeaponKillAddTrap(w.WeightTypeKillValues.get(), w.BaseHurt);
+  return critical;
+}
+
+engine::Vec3 BaseController::MainPlayerPosition() {
+  if (BaseController* player = CombatSeamsOf().MainPlayerUnit.Get()) return player->GetObjectPosition();
+  return engine::Vec3(0);
 }
 
 bool BaseController::SprintArmorDefense(float& damage) {

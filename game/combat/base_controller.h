@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/event.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
@@ -108,8 +109,10 @@ class BaseController : public engine::Component {
   virtual void SetIsInvulnerable(bool value) { isInvulnerable_ = value; }
   virtual eCarBumpState BumpState() const { return bumpState_; }
   virtual void SetBumpState(eCarBumpState value) { bumpState_ = value; }
-  virtual const std::function<void(BaseController*)>& DeathHander() const { return deathHander_; }
-  virtual void SetDeathHander(std::function<void(BaseController*)> value) { deathHander_ = std::move(value); }
+  // Raised by the unit kinds when the unit dies or leaves without a kill. Many
+  // listen at once (the spawn point, its segment, weapons that hold it as a target),
+  // each tied to its owner.
+  engine::Event<BaseController*>& DeathHander() { return deathHander_; }
   virtual float MaxHP() const { return maxHP_; }
   virtual void SetMaxHP(float value) { maxHP_ = value; }
   virtual float CurHP() const { return curHP_; }
@@ -149,6 +152,17 @@ class BaseController : public engine::Component {
   // The damage form of the pipeline.
   virtual void OnHit(float damage, eStrikeAttackType attackType, uint32_t attackID, bool bCrit,
                      const std::shared_ptr<BaseBuff>& buff, std::optional<engine::Vec3> position = std::nullopt);
+  // A weapon hit without a critical bonus, at weaponPos or the unit's own position.
+  virtual void OnHit(const std::shared_ptr<const Property::WeaponProperty>& weapon, float DamageRate,
+                     std::optional<engine::Vec3> weaponPos = std::nullopt);
+  // A weapon hit with its critical roll; true when it was critical.
+  virtual bool OnHit(const std::shared_ptr<const Property::WeaponProperty>& weapon, engine::Vec3 position,
+                     float DamageRate, float AddCirtRate, std::optional<engine::Vec3> BulletShootDir = std::nullopt);
+  // The weapon's attack buffs on this unit; the vehicle and the enemies add them.
+  virtual void AddBuffs(const std::shared_ptr<const Property::WeaponProperty>& /*weapon*/, engine::Vec3 /*Origin*/,
+                        ReleaserType /*releaserType*/, bool /*crit*/, std::optional<engine::Vec3> /*BulletShootDir*/) {}
+  // A projectile of this power class struck the unit; the vehicle and the enemies react.
+  virtual void OnEnemyStrike(eDamagePowerType /*powerType*/) {}
   virtual void EnableHitBox(bool /*bEnable*/) {}
   virtual float GetSlowSpeed() const { return 1.0f; }
   virtual void OnDeathEffect(eStrikeAttackType /*attackType*/, uint32_t /*attackID*/, bool /*bCrit*/,
@@ -179,6 +193,8 @@ class BaseController : public engine::Component {
   // A hit of a ground zone, at most one per zone kind within updateHitTime.
   void OnGroundHit(float damage, eGroundDamageType type, eStrikeAttackType attackType, engine::Vec3 HitPos,
                    float updateHitTime, const std::function<void()>& HitCallBack);
+  // Where the player's vehicle is; critical chances may depend on the distance to it.
+  static engine::Vec3 MainPlayerPosition();
   float AddWeightKillerDamageRate(const Property::WeightTypeKillValues* KillValues, float damage) const;
   void CheckWeaponKillAddTrap(const Property::WeightTypeKillValues* KillValues, float hurtValue);
   float GetBuffAddDamage() const;
@@ -204,7 +220,7 @@ class BaseController : public engine::Component {
  private:
   bool isInvulnerable_ = false;
   eCarBumpState bumpState_ = eCarBumpState::eCarBumpState_None;
-  std::function<void(BaseController*)> deathHander_;
+  engine::Event<BaseController*> deathHander_;
   float maxHP_ = 0;
   float curHP_ = 0;
   float maxArmor_ = 0;

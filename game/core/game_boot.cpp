@@ -5,6 +5,7 @@
 #include "game/core/scene_seams.h"
 #include "game/data/data_services.h"
 #include "game/menus/menus_seams.h"
+#include "game/services/services_install.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ struct MenusJoined {};
 void Boot(engine::Runtime& runtime, const StartUpOptions& switches) {
   engine::Application& app = runtime.app();
   if (!app.FindService<StartUpOptions>()) app.AddService<StartUpOptions>(switches);
+  InstallServices(app);
   if (!app.FindService<MenusJoined>()) {
     app.AddService<MenusJoined>();
     menus::JoinSceneFlow(app.Service<SceneSeams>());

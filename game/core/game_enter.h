@@ -13,8 +13,6 @@
 #include "engine/scene/component.h"
 #include "game/core/scene_types.h"
 
-enum class QualityLevel : int32_t { Low = 0, Mid = 1, High = 2 };
-
 // What start-up asks of the services, presentation and debug parts of the game;
 // an entry left empty is skipped.
 struct StartUpSeams {

@@ -19,6 +19,10 @@ class Component;
 }  // namespace engine
 class EnemyController;
 
+// The enemies a mode knows of. Held by handle: an enemy may be destroyed (a scene
+// clear removes parked ones) while a list still names it.
+using EnemyList = std::vector<engine::Ref<EnemyController>>;
+
 class SceneBase : public engine::Component {
  public:
   static void Describe(engine::Fields<SceneBase>& f);
@@ -58,7 +62,7 @@ class SceneBase : public engine::Component {
   virtual float GetLevelHpRate() { return 1; }
   virtual void InitLevel() {}
   // Null when the mode keeps no enemy list.
-  virtual std::vector<EnemyController*>* GetAllEnemys() { return nullptr; }
+  virtual EnemyList* GetAllEnemys() { return nullptr; }
   virtual void OnMainPlayerDeath() {}
   virtual int GetEnemyLauncherIndex() { return 0; }
   virtual void OnGameOver(bool bWin) { (void)bWin; }

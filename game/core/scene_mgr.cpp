@@ -442,4 +442,22 @@ void SceneMgr::OnDestroy() {
   world().sceneLoaded.Remove(this, &SceneMgr::LoadSceneCallBack);
 }
 
-SceneSeams& SceneSeams::Of() { return engine::Application::Current().Service<SceneSeams>(); }
+namespace {
+std::vector<SeamFiller>& SeamFillers() {
+  static std::vector<SeamFiller> fillers;
+  return fillers;
+}
+}  // namespace
+
+bool RegisterSeamFiller(SeamFiller filler) {
+  SeamFillers().push_back(filler);
+  return true;
+}
+
+SceneSeams& SceneSeams::Of() {
+  engine::Application& app = engine::Application::Current();
+  if (SceneSeams* seams = app.FindService<SceneSeams>()) return *seams;
+  SceneSeams& made = app.AddService<SceneSeams>();
+  for (SeamFiller fill : SeamFillers()) fill(made);
+  return made;
+}

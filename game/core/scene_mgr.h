@@ -113,6 +113,8 @@ class SceneMgr : public BMonoSingleton<SceneMgr> {
   }
   engine::Component* BattleUIComponent();
   engine::Component* MainUI() const { return mainUI_.Get(); }
+  // The battle's stick, while the battle HUD holds one.
+  engine::Ref<engine::Component> _InputController;
   void InitBattleUI(bool bLoading);
   void RemoveBattleUI();
   void DeleteBattleUI();

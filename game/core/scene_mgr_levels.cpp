@@ -23,15 +23,6 @@ constexpr int kAwardFields = 3;
 
 namespace Property {
 
-void SubLevelProperty::init(uint32_t id) {
-  PropertyBase::init(id);
-  subLevelID = id;
-  m_table = Table::DataCache::Get<Tablesublevels>(id);
-  if (!m_table) return;
-  sceneName = m_table->SceneName;
-  bgMusic = m_table->BGMusic;
-}
-
 void TreeChallengeLevelProperty::SetTreeChallengeInfo(uint32_t trunkID, uint32_t branchID) {
   TreetrunkCfg = Table::DataCache::Get<Tabletreetrunk>(trunkID);
   TreeBranchCfg = Table::DataCache::Get<Tabletreebranch>(branchID);

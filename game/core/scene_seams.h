@@ -3,7 +3,8 @@
 // battle and main-menu modes, the player's loadout, the battle HUD, sound,
 // analytics and the event bus. Each part sets its entries when it starts; an
 // entry left empty is skipped, so the flow runs (and is tested) without them.
-// One per Application: SceneSeams::Of().
+// One per Application: SceneSeams::Of(). A part fills its entries from a
+// function registered with GAME_REGISTER_SEAMS, run when the seams are made.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -108,3 +109,9 @@ struct SceneSeams {
   std::function<void(const std::string& scene, float gameSeconds, int endType)> LevelEnd;
   std::function<void()> Login;
 };
+
+// Runs for each Application's seams as they are made.
+using SeamFiller = void (*)(SceneSeams& seams);
+bool RegisterSeamFiller(SeamFiller filler);
+#define GAME_REGISTER_SEAMS(Name, Function) \
+  [[maybe_unused]] static const bool kRegisteredSeams_##Name = ::RegisterSeamFiller(Function)

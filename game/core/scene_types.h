@@ -8,6 +8,9 @@
 #include "engine/base/fields.h"
 #include "engine/base/math.h"
 
+// The graphics quality tiers, lowest first; stored as their numbers.
+enum class QualityLevel : int32_t { Low = 0, Mid = 1, High = 2 };
+
 enum class eSceneType : int32_t {
   eSceneType_None = -1,
   eSceneType_Login = 0,

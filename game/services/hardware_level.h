@@ -16,9 +16,8 @@
 
 #include "engine/base/fields.h"
 #include "engine/render/handles.h"
+#include "game/core/scene_types.h"
 #include "game/core/singleton.h"
-
-enum class QualityLevel { Low = 0, Mid = 1, High = 2 };
 
 // The platform kind a device record is made for.
 enum class DevicePlatform { Android = 0 };

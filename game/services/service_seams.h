@@ -25,5 +25,8 @@ struct ServiceSeams {
   // within `range` of `center`, one per collider.
   std::function<int(engine::Vec3 center, float range, const std::vector<int>& enemyIds)> CountEnemiesInRange;
 
+  // One step of the daily ad-watching task.
+  std::function<void()> CountAdTask;
+
   static ServiceSeams& Of(engine::Application& app);
 };

@@ -30,6 +30,13 @@ class AdTest : public WidgetTest {
     };
   }
   void LoadOne() {
+    if (!ads().initialized()) {
+      bool ready = false;
+      ads().Initialize("key", [&] { ready = true; });
+      EXPECT_FALSE(ready) << "the service reports on a later frame";
+      Frames(1);
+      ASSERT_TRUE(ready && ads().initialized());
+    }
     int answers = 0;
     ads().Load([&](bool loaded) {
       EXPECT_TRUE(loaded);
@@ -85,6 +92,15 @@ TEST_F(AdTest, ClosingEarlyGivesNoRewardAndTappingTheAdIsAClick) {
   Frames(kFramesPerSecond * 6);
   EXPECT_EQ(heard, (std::vector<std::string>{"shown Rebirth", "clicked Rebirth", "closed Rebirth"}));
   EXPECT_EQ(stage().FindWindow("AdCard"), nullptr);
+}
+
+TEST_F(AdTest, NothingLoadsBeforeTheServiceIsInitialized) {
+  bool loaded = true;
+  ads().Load([&](bool ok) { loaded = ok; });
+  Frames(1);
+  EXPECT_FALSE(loaded);
+  EXPECT_FALSE(ads().IsReady());
+  LoadOne();
 }
 
 TEST_F(AdTest, ShowingWithNoAdReadyOrOneShowingFailsOnALaterFrame) {

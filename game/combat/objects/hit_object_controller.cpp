@@ -1,0 +1,1 @@
+#include "game/combat/objects/hit_object_controller.h"

@@ -1,0 +1,1 @@
+#include "game/combat/ram/hit_controller.h"

@@ -1,0 +1,1 @@
+#include "game/enemies/looks/animation_map.h"

@@ -1,0 +1,1 @@
+#include "game/enemies/looks/change_material.h"

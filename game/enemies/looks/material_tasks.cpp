@@ -1,0 +1,1 @@
+#include "game/enemies/looks/material_tasks.h"

@@ -1,0 +1,1 @@
+#include "game/enemies/tasks/movement_tasks.h"

@@ -1,0 +1,62 @@
+#pragma once
+// What the battle modes, segments, triggers and pick-ups do to the player and the
+// battle around them. Each does nothing when its target is missing (no vehicle
+// built yet, no HUD, no skill bound), so a level runs, and is tested, without them.
+#include <cstdint>
+#include <string>
+
+#include "engine/base/math.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+class MainPlayerLogic;
+class NewCarController;
+
+namespace LevelLinks {
+
+// --- The player -------------------------------------------------------------------
+MainPlayerLogic* Loadout();
+NewCarController* Car();
+engine::GameObject* CarObject();
+// Locks the controls (and the movement); unlocking gives both back.
+void LockPlayer(bool lockOperate, bool lockMove);
+// Freezes or frees the vehicle and its weapons.
+void PausePlayer(bool paush);
+void SetPlayerHitBox(bool enable);
+// The vehicle's movement component, and its character collider alone.
+void EnableCarMovement(bool enable);
+void EnablePlayerCollider(bool enable);
+// Turns the vehicle toward a world direction.
+void SteerPlayer(engine::Vec3 direction);
+void ClearPlayerBuffs();
+void ClearPassiveSkills();
+void ClearWeaponAccessories();
+// Turns the robot to rest and moves its walking weapons to their stand points,
+// locked there (true), or back (false).
+void HoldRobotWeapons(bool hold);
+void PlayRobotState(const std::string& state, int layer);
+// After a branch played with a lent vehicle, the player's own is selected again.
+void ForgetTempRole();
+// One automatic revive of the extra-revive skill is spent.
+void UseExtraRevive();
+
+// --- The player's skills ----------------------------------------------------------------
+void AbortSprint();
+void AbortGuide();
+void AbortAttach();
+// The guide skill drives the vehicle on (the pass point), with or without its hint.
+void RunGuide(bool showUI);
+
+// --- The battle around ------------------------------------------------------------------
+void ShowBattleUI(bool show);
+// The main camera's animator; null when the camera has none.
+engine::Animator* CameraAnimator();
+void RemoveTempItems();
+// Daily task counters (the kinds the battles count: start and pass of a level).
+void CountTask(int taskSubType, int count);
+void InitScriptedSkills();
+void ClearScriptedSkills();
+
+}  // namespace LevelLinks

@@ -1,0 +1,1 @@
+#include "game/player/vehicle/new_car_controller.h"

@@ -1,0 +1,1 @@
+#include "game/player/vehicle/passive_skill_effect.h"

@@ -1,0 +1,1 @@
+#include "game/player/vehicle/robot_info.h"

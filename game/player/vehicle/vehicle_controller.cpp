@@ -1,0 +1,1 @@
+#include "game/player/vehicle/vehicle_controller.h"

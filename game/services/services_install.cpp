@@ -1,0 +1,68 @@
+#include "game/services/services_install.h"
+
+#include "engine/scene/application.h"
+#include "game/core/game_enter.h"
+#include "game/core/scene_seams.h"
+#include "game/services/ad_mgr.h"
+#include "game/services/analytics_services.h"
+#include "game/services/audio_manager.h"
+#include "game/services/device_info.h"
+#include "game/services/hardware_level.h"
+#include "game/services/quality_settings.h"
+
+namespace {
+
+void InstallStartUp(engine::Application& app) {
+  StartUpSeams& seams = app.Service<StartUpSeams>();
+  seams.InitializePrimaryAnalytics = [] { AnalyticsServices::I().InitializePrimaryAnalytics(); };
+  seams.InitializeSecondaryAnalytics = [](const std::string& appId, const std::string& channel) {
+    AnalyticsServices::I().InitializeSecondaryAnalytics(appId, channel);
+  };
+  seams.SetAdFailResult = [](bool result) { ADMgr::I().AdFailResult = result; };
+  seams.InitializeAds = [](const std::string& key, const std::string& unit, bool debug,
+                           const std::string& attributionKey,
+                           int environment) { ADMgr::I().Initialize(key, unit, debug, attributionKey, environment); };
+  seams.SetTargetFrameRate = [&app](int fps) { QualitySettings::Of(app).SetTargetFrameRate(fps); };
+  seams.SetQualityLevel = [&app](QualityLevel level) {
+    QualitySettings::Of(app).SetQualityLevel(static_cast<int>(level));
+  };
+  seams.StartBenchmark = [](std::function<void(QualityLevel)> done) {
+    HardwareLevel& hardware = HardwareLevel::I();
+    hardware.CalcFinish = std::move(done);
+    hardware.TestStart();
+  };
+  seams.BenchmarkFps = [](QualityLevel level) {
+    const auto& fps = HardwareLevel::I().dicFPS;
+    auto found = fps.find(static_cast<int>(level));
+    return found == fps.end() ? 0 : found->second;
+  };
+  seams.SendDeviceInfo = [] {
+    const HardwareInfo& info = HardwareLevel::I().CurInfo;
+    AnalyticsServices::I().DeviceInfo(info.CPUFrequency, info.RenderScore, info.SysMemory,
+                                      device_info::DeviceUniqueIdentifier());
+  };
+}
+
+void InstallSceneFlow(engine::Application& app) {
+  SceneSeams& seams = app.Service<SceneSeams>();
+  seams.DisposeAllSounds = [] { AudioManager::I().DisposeAll(); };
+  seams.PlayMusic = [](const std::string& clip, float fadeIn) { AudioManager::I().PlayMusic(clip, fadeIn); };
+  seams.StopMusic = [](const std::string& clip, float fadeOut) { AudioManager::I().StopMusic(clip, fadeOut); };
+  seams.SetAudioListenerPosition = [](engine::Vec3 at) { AudioManager::I().SetAudioListenerPostion(at); };
+  seams.LoadingStart = [](const std::string& scene) { AnalyticsServices::I().LoadingStart(scene); };
+  seams.LoadingEnd = [](const std::string& scene) { AnalyticsServices::I().LoadingEnd(scene); };
+  seams.LevelStart = [](const LevelStartInfo& info) {
+    AnalyticsServices::I().LevelStart(info.LevelName, false, info.gameType, info.Energy, info.WeaponCarry, info.RobotLV,
+                                      info.RobotDMG, info.RobotHp, info.RobotSKL);
+  };
+  seams.LevelEnd = [](const std::string& scene, float seconds, int endType) {
+    AnalyticsServices::I().LevelEnd(scene, seconds, endType);
+  };
+}
+
+}  // namespace
+
+void InstallServices(engine::Application& app) {
+  InstallStartUp(app);
+  InstallSceneFlow(app);
+}

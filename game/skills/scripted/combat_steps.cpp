@@ -1,0 +1,1 @@
+#include "game/skills/scripted/combat_steps.h"

@@ -1,0 +1,1 @@
+#include "game/skills/scripted/movement_steps.h"

@@ -1,0 +1,1 @@
+#include "game/skills/scripted/presentation_steps.h"
