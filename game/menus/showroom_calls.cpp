@@ -6,7 +6,7 @@
 #include "game/menus/planet/planet_logic.h"
 #include "game/services/analytics_services.h"
 
-#if __has_include("game/player/loadout/main_player_logic.h")
+#if __has_include("game/player/loadout/main_player_logic.cpp")
 #include "game/player/loadout/main_player_logic.h"
 #define MENUS_HAS_LOADOUT 1
 #endif

@@ -2,7 +2,7 @@
 
 #include "game/core/scene_mgr.h"
 
-#if __has_include("game/player/loadout/main_player_logic.h")
+#if __has_include("game/player/loadout/main_player_logic.cpp")
 #include "game/player/loadout/main_player_logic.h"
 #define MENUS_HAS_LOADOUT 1
 #endif

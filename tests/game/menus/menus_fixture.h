@@ -11,6 +11,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/application.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/stage.h"
 #include "game/core/blog.h"
@@ -50,6 +51,7 @@ class MenusTest : public ::testing::Test {
     app.reset();
     app = std::make_unique<engine::Application>(
         engine::Application::Options{std::filesystem::path(TORVANE_SOURCE_ASSETS), 7});
+    app->AddService<engine::TemplateLibrary>(*app);
     app->AddService<DataServices::StoreFolders>(DataServices::StoreFolders{folder / "shipped", folder / "user"});
     menus::JoinSceneFlow(SceneSeams::Of());
     auto& time = ServerTimeManager::I();
