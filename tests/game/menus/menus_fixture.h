@@ -21,7 +21,6 @@
 #include "game/data/server_data_manager.h"
 #include "game/data/server_time_manager.h"
 #include "game/menus/items/item_manager.h"
-#include "game/menus/menus_seams.h"
 #include "tests/support/test_folder.h"
 
 namespace menus_test {
@@ -53,7 +52,6 @@ class MenusTest : public ::testing::Test {
         engine::Application::Options{std::filesystem::path(TORVANE_SOURCE_ASSETS), 7});
     app->AddService<engine::TemplateLibrary>(*app);
     app->AddService<DataServices::StoreFolders>(DataServices::StoreFolders{folder / "shipped", folder / "user"});
-    menus::JoinSceneFlow(SceneSeams::Of());
     auto& time = ServerTimeManager::I();
     time.deviceClock = [this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now)); };
     time.UseLocalTime();
