@@ -5,6 +5,7 @@
 #include "game/core/scene_mgr.h"
 #include "game/menus/planet/planet_logic.h"
 #include "game/services/analytics_services.h"
+#include "game/services/camera_settings.h"
 
 #if __has_include("game/player/loadout/main_player_logic.cpp")
 #include "game/player/loadout/main_player_logic.h"
@@ -33,7 +34,11 @@ engine::Animator* RobotInfoAnimator(engine::GameObject& robot) {
 }
 std::string PilotModel() { return {}; }
 
-engine::Animator* CameraAnimator() { return nullptr; }
+bool HasCameraSettings() { return SceneMgr::I().MainCamSettings<CameraSettings>() != nullptr; }
+engine::Animator* CameraAnimator() {
+  CameraSettings* settings = SceneMgr::I().MainCamSettings<CameraSettings>();
+  return settings ? settings->CamAnimator.Get() : nullptr;
+}
 
 engine::Ref<PlanetLogic> InitPlanet(engine::GameObject& planet, int planetIndex, int areaIndex) {
   PlanetLogic* logic = planet.GetComponent<PlanetLogic>();

@@ -91,16 +91,22 @@ TEST_F(HubTest, TheStaminaCountdownShowsOnlyWhileStaminaIsBelowItsCap) {
 // The area opened by the last battle is shown once: leaving and coming back to
 // the level page within the delays must not open the one after it too.
 TEST_F(HubTest, AnOpenedAreaIsShownAndSavedOnceHoweverOftenThePageIsVisited) {
-  EnterMenu();
+  Login();
   auto& levels = ServerDataManager::I().LevelData();
   levels.ActiveNextLevelIndex = 1;
   Area(1)->IsActive = true;
+  EnterMenu();  // arrives on the level page
   SceneMainUI* menu = Menu();
-  menu->ActiveNextLevel();
-  menu->ActiveNextLevel();
+  EXPECT_EQ(menu->CurrentUISceneType, MainUISceneType::MainUISceneType_Level);
+  EXPECT_FALSE(menu->planetLogic->IsEnableSelectPlanet);  // until the new area is shown
+  auto* pages = Hub()->UiCtrls.at("WindowSelecterCtl");
+  Frames(30);
+  pages->SetSelectedPage("Store");
+  pages->SetSelectedPage("Level");
   Frames(3 * 60);
   EXPECT_EQ(levels.ActiveNextLevelIndex, -1);
   EXPECT_EQ(levels.CurrentLevelIndex, 1);
+  EXPECT_EQ(Hub()->CurrentLevel->SublevelIndex, 1);
   EXPECT_TRUE(menu->planetLogic->IsEnableSelectPlanet);
   Start();
   EXPECT_EQ(ServerDataManager::I().LevelData().CurrentLevelIndex, 1);
