@@ -168,6 +168,13 @@ class Fields {
     list_.AddMethod(std::string(name), [method](void* object, const Value&) { (static_cast<T*>(object)->*method)(); });
     return *this;
   }
+  // A whole-number argument, as clip events give it.
+  Fields& Method(std::string_view name, void (T::*method)(int)) {
+    list_.AddMethod(std::string(name), [method](void* object, const Value& arg) {
+      (static_cast<T*>(object)->*method)(static_cast<int>(arg.AsInt()));
+    });
+    return *this;
+  }
   Fields& Method(std::string_view name, void (T::*method)(const Value&)) {
     list_.AddMethod(std::string(name),
                     [method](void* object, const Value& arg) { (static_cast<T*>(object)->*method)(arg); });

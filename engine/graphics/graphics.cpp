@@ -119,6 +119,12 @@ CameraView* Graphics::MainCamera() const {
   return best;
 }
 
+Atmosphere* Graphics::CurrentAtmosphere() const {
+  for (Atmosphere* a : atmospheres_)
+    if (a->IsActiveAndEnabled()) return a;
+  return nullptr;
+}
+
 Environment Graphics::CurrentEnvironment() const {
   Environment env;
   for (Atmosphere* a : atmospheres_) {
@@ -215,6 +221,7 @@ void Graphics::DrawNow() {
     item.properties = r->block_.Empty() ? nullptr : &r->block_;
     item.castShadows = r->castShadows;
     item.receiveShadows = r->receiveShadows;
+    item.queue = r->renderQueue;
     items_.push_back(item);
   }
   beforeCameras.Raise(*renderer_);
@@ -249,6 +256,7 @@ void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
   f.Add("castShadows", &MeshRenderer::castShadows);
   f.Add("receiveShadows", &MeshRenderer::receiveShadows);
   f.Add("rendererEnabled", &MeshRenderer::rendererEnabled);
+  f.Add("renderQueue", &MeshRenderer::renderQueue);
 }
 
 void MeshRenderer::Resolve() {
@@ -265,6 +273,14 @@ void MeshRenderer::Resolve() {
     if (part.empty() || index >= 0) mesh = g->Mesh(model, index);
   }
   if (!materialHandle) materialHandle = g->Material(material);
+}
+
+int MeshRenderer::EffectiveQueue() const {
+  if (renderQueue >= 0) return renderQueue;
+  Graphics* g = ServiceOf<Graphics>(*this);
+  if (!g || !g->renderer()) return kQueueOpaque;
+  const MaterialHandle handle = materialHandle ? materialHandle : g->DefaultMaterial();
+  return g->renderer()->GetMaterial(handle).queue;
 }
 
 bool MeshRenderer::WorldBounds(Vec3& min, Vec3& max) const {
@@ -448,6 +464,9 @@ void BloomOverride::Describe(Fields<BloomOverride>& f) {
   f.Add("active", &BloomOverride::active);
   f.Add("intensity", &BloomOverride::intensity);
   f.Add("radius", &BloomOverride::radius);
+  f.Add("threshold", &BloomOverride::threshold);
+  f.Add("clamp", &BloomOverride::clamp);
+  f.Add("tint", &BloomOverride::tint);
 }
 void ColorLookupOverride::Describe(Fields<ColorLookupOverride>& f) {
   f.Add("active", &ColorLookupOverride::active);
@@ -477,7 +496,8 @@ void PostVolume::Describe(Fields<PostVolume>& f) {
 }
 
 void PostVolume::ApplyTo(Camera& camera, Graphics& graphics) const {
-  if (bloom) camera.bloom = {bloom->active, bloom->intensity, bloom->radius};
+  if (bloom)
+    camera.bloom = {bloom->active, bloom->intensity, bloom->radius, bloom->threshold, bloom->clamp, bloom->tint};
   if (colorLookup)
     camera.colorLookup = {colorLookup->active, graphics.Texture(colorLookup->texture), colorLookup->contribution};
   if (vignette)

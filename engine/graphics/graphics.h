@@ -90,6 +90,8 @@ class Graphics {
   // The first live PostVolume, whose effects every camera with post-processing on
   // goes through; null when there is none.
   PostVolume* CurrentVolume() const;
+  // The atmosphere the cameras take their light and fog from; null when none is on.
+  Atmosphere* CurrentAtmosphere() const;
 
   // The target a CameraView names in `targetPicture`, made at `size` on first ask
   // (a later size remakes it). The UI shows it through UiRenderer::AddTexturePicture
@@ -158,6 +160,10 @@ class MeshRenderer : public Component {
 
   // The renderer's own switch, apart from the component's and the object's.
   bool rendererEnabled = true;
+  // Its place in the drawing order over the material's; -1 keeps the material's.
+  int renderQueue = -1;
+  // The queue it draws in: its own, else its material's (the default material's before it resolves).
+  int EffectiveQueue() const;
   // Copied on get and set: changing the copy changes nothing until it is set.
   PropertyBlock GetPropertyBlock() const { return block_; }
   void SetPropertyBlock(const PropertyBlock& block) { block_ = block; }
@@ -245,7 +251,10 @@ struct BloomOverride {
   static void Describe(Fields<BloomOverride>& f);
   bool active = true;
   float intensity = 1;
-  float radius = 1;
+  float radius = 1;     // the spread of the glow
+  float threshold = 0;  // glow below this adds nothing (0..1)
+  float clamp = 1;      // glow above this adds no more
+  Color tint = Color::White();
 };
 struct ColorLookupOverride {
   static void Describe(Fields<ColorLookupOverride>& f);

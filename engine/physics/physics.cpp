@@ -510,6 +510,7 @@ physics::BodyDesc Rigidbody::Desc() const {
   d.drag = drag_;
   d.angularDrag = angularDrag_;
   d.useGravity = useGravity_;
+  d.centerOfMass = centerOfMass_;
   return d;
 }
 
@@ -519,6 +520,10 @@ void Rigidbody::Apply() {
 
 void Rigidbody::SetKinematic(bool kinematic) {
   isKinematic_ = kinematic;
+  Apply();
+}
+void Rigidbody::SetCenterOfMass(Vec3 local) {
+  centerOfMass_ = local;
   Apply();
 }
 void Rigidbody::SetMass(float kg) {

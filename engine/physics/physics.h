@@ -143,6 +143,9 @@ class Rigidbody : public Component {
   void SetDrag(float drag);
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool use);
+  // In the object's own space; none turns the body about its shape's centre.
+  std::optional<Vec3> centerOfMass() const { return centerOfMass_; }
+  void SetCenterOfMass(Vec3 local);
 
   Vec3 velocity() const;
   void SetVelocity(Vec3 velocity);
@@ -167,6 +170,7 @@ class Rigidbody : public Component {
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
+  std::optional<Vec3> centerOfMass_;
   Vec3 velocity_{0};  // held while there is no body
   Collider* collider_ = nullptr;
   physics::BodyHandle body_;

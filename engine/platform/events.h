@@ -20,6 +20,8 @@ enum class EventType {
   Resize,  // `size` holds the new drawable size
 };
 
+inline constexpr const char* kSecondaryMouseKey = "mouse right";
+
 struct PlatformEvent {
   EventType type = EventType::Quit;
   // Pointers. Ids are small numbers, lowest free first, reused after the pointer lifts;
@@ -27,7 +29,8 @@ struct PlatformEvent {
   int pointer = 0;
   Vec2 position{0};       // where the pointer is now
   Vec2 pressPosition{0};  // where it went down
-  // Keys, by lower-case name: "w", "left", "space", "escape", "return".
+  // Keys, by lower-case name: "w", "left", "space", "escape", "return". The mouse's
+  // secondary button comes as the key kSecondaryMouseKey; the primary is a pointer.
   std::string key;
   // Resize.
   IVec2 size{0};

@@ -109,6 +109,12 @@ struct Platform::State {
     if (type == EventType::PointerUp) pressed.erase(it);
     out.push_back(e);
   }
+  void Key(EventType type, const char* name, std::vector<PlatformEvent>& out) {
+    PlatformEvent e;
+    e.type = type;
+    e.key = name;
+    out.push_back(std::move(e));
+  }
   void Simple(EventType type, std::vector<PlatformEvent>& out) {
     PlatformEvent e;
     e.type = type;
@@ -214,10 +220,14 @@ void Platform::PollEvents(std::vector<PlatformEvent>& out) {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_RIGHT)
+          s.Key(EventType::KeyDown, kSecondaryMouseKey, out);
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
           s.Pointer(EventType::PointerDown, kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
         break;
       case SDL_MOUSEBUTTONUP:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_RIGHT)
+          s.Key(EventType::KeyUp, kSecondaryMouseKey, out);
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
           s.Pointer(EventType::PointerUp, kMouseFinger, s.FromWindow(float(ev.button.x), float(ev.button.y)), out);
         break;

@@ -22,6 +22,9 @@ struct Bloom {
   bool enabled = false;
   float intensity = 1;  // 0 adds nothing
   float radius = 1;     // spread of the blur: 1 reaches about 16 pixels of the window each way
+  float threshold = 0;  // glow (0..1 of the glow range) below this adds nothing
+  float clamp = 1;      // and above this adds no more
+  Color tint = Color::White();
 };
 
 // A colour grade: every colour looked up in a strip of N slices of N x N texels (a

@@ -26,11 +26,12 @@ inline constexpr std::string_view kBloomExtractFragment = R"(
 precision mediump float;
 uniform sampler2D uSource;
 uniform vec2 uSourceTexel;
+uniform vec2 uKnee;  // threshold, clamp
 in vec2 vUv;
 out vec4 outColor;
 vec3 Glow(vec2 uv) {
   vec4 c = texture(uSource, uv);
-  return c.rgb * c.a;
+  return min(max(c.rgb * c.a - uKnee.x, 0.0), uKnee.y);
 }
 void main() {
   vec3 sum = Glow(vUv + uSourceTexel * vec2(-1.0, -1.0)) + Glow(vUv + uSourceTexel * vec2(1.0, -1.0)) +
@@ -67,6 +68,7 @@ uniform sampler2D uLookup;
 uniform vec2 uTargetSize;
 uniform vec4 uRect;  // the camera's rectangle: x, y, width, height in pixels
 uniform float uIntensity;
+uniform vec3 uBloomTint;
 uniform float uChromatic;
 uniform vec2 uLookupParams;  // slices, contribution
 uniform vec4 uVignetteColor;
@@ -99,7 +101,7 @@ void main() {
   vec3 color = texture(uScene, uv).rgb;
 #endif
 #ifdef BLOOM
-  color += texture(uBloom, uv).rgb * uIntensity;
+  color += texture(uBloom, uv).rgb * uBloomTint * uIntensity;
 #endif
 #ifdef LOOKUP
   color = mix(color, Lookup(color), uLookupParams.y);

@@ -76,7 +76,7 @@ struct TextureGpu {
 struct PostProgram {
   GLuint id = 0;
   GLint source = -1, color = -1, sourceTexel = -1, offset = -1, center = -1, radius = -1, aspect = -1;
-  GLint scene = -1, bloom = -1, lookup = -1, targetSize = -1, rect = -1, intensity = -1, chromatic = -1,
+  GLint scene = -1, bloom = -1, lookup = -1, targetSize = -1, rect = -1, intensity = -1, bloomTint = -1, chromatic = -1,
         lookupParams = -1, vignetteColor = -1, vignette = -1;
 };
 
@@ -93,6 +93,7 @@ struct Visible {
   uint32_t materialSlot;
   float depth;     // along the camera's forward
   uint32_t order;  // position in the submitted list, the last tie-break
+  int queue;       // the item's own, else its material's
 };
 
 // The mesh's box moved into the world, as a centre and half sizes.
@@ -247,7 +248,7 @@ struct Renderer::State {
   // Bloom: its passes, and two pictures of a quarter size to blur between.
   struct Bloom {
     GLuint extract = 0, blur = 0, composite = 0;
-    GLint extractSource = -1, extractTexel = -1, blurSource = -1, blurStep = -1, compositeScene = -1,
+    GLint extractSource = -1, extractTexel = -1, extractKnee = -1, blurSource = -1, blurStep = -1, compositeScene = -1,
           compositeBloom = -1, compositeSize = -1, compositeIntensity = -1;
     GLuint framebuffers[2] = {0, 0};
     GLuint textures[2] = {0, 0};
@@ -461,8 +462,8 @@ struct Renderer::State {
         ++stats.culled;
         return;
       }
-      visible.push_back(
-          {&item, block, mesh, material, item.mesh.slot, item.material.slot, glm::dot(center - eye, forward), index});
+      visible.push_back({&item, block, mesh, material, item.mesh.slot, item.material.slot,
+                         glm::dot(center - eye, forward), index, item.queue >= 0 ? item.queue : material->queue});
     };
     for (const DrawItem& item : items) consider(item, item.properties);
     for (size_t i = 0; i < immediate.size(); ++i)
@@ -473,7 +474,7 @@ struct Renderer::State {
   void MakeBatches(bool forShadow) {
     std::sort(visible.begin(), visible.end(), [&](const Visible& a, const Visible& b) {
       if (!forShadow) {
-        if (a.material->queue != b.material->queue) return a.material->queue < b.material->queue;
+        if (a.queue != b.queue) return a.queue < b.queue;
         bool transparent = a.material->IsTransparent();
         if (transparent != b.material->IsTransparent()) return !transparent;
         if (transparent && a.depth != b.depth) return a.depth > b.depth;  // far first
@@ -664,6 +665,7 @@ struct Renderer::State {
       }
       bloom.extractSource = glGetUniformLocation(bloom.extract, "uSource");
       bloom.extractTexel = glGetUniformLocation(bloom.extract, "uSourceTexel");
+      bloom.extractKnee = glGetUniformLocation(bloom.extract, "uKnee");
       bloom.blurSource = glGetUniformLocation(bloom.blur, "uSource");
       bloom.blurStep = glGetUniformLocation(bloom.blur, "uStep");
       EnsureEmptyVertexArray();
@@ -709,6 +711,7 @@ struct Renderer::State {
     glBindTexture(GL_TEXTURE_2D, sceneColor);
     glUniform1i(bloom.extractSource, 0);
     glUniform2f(bloom.extractTexel, 1.0f / float(sceneSize.x), 1.0f / float(sceneSize.y));
+    glUniform2f(bloom.extractKnee, std::max(camera.bloom.threshold, 0.0f), std::max(camera.bloom.clamp, 0.0f));
     FullScreenPass(bloom.framebuffers[0], small);
 
     float radius = std::max(camera.bloom.radius, 0.0f);
@@ -753,6 +756,7 @@ struct Renderer::State {
     p.targetSize = at("uTargetSize");
     p.rect = at("uRect");
     p.intensity = at("uIntensity");
+    p.bloomTint = at("uBloomTint");
     p.chromatic = at("uChromatic");
     p.lookupParams = at("uLookupParams");
     p.vignetteColor = at("uVignetteColor");
@@ -810,6 +814,7 @@ struct Renderer::State {
     glUniform2f(p->targetSize, float(sceneSize.x), float(sceneSize.y));
     glUniform4f(p->rect, float(rect.x), float(rect.y), float(rect.z), float(rect.w));
     glUniform1f(p->intensity, look.bloom.intensity * shaders::kGlowRange);
+    glUniform3f(p->bloomTint, look.bloom.tint.r, look.bloom.tint.g, look.bloom.tint.b);
     glUniform1f(p->chromatic, math::Clamp01(look.chromaticAberration.intensity));
     glUniform2f(p->lookupParams, lookup ? float(lookup->size.y) : 1.0f, math::Clamp01(look.colorLookup.contribution));
     const Vignette& v = look.vignette;
@@ -917,7 +922,7 @@ struct Renderer::State {
   void DrawQueues(const RendererFilter& filter, const Material* override, MaterialHandle overrideHandle) {
     visible.clear();
     for (const Visible& v : cameraVisible) {
-      if (v.material->queue < filter.queueMin || v.material->queue > filter.queueMax) continue;
+      if (v.queue < filter.queueMin || v.queue > filter.queueMax) continue;
       if (!((filter.layerMask >> v.item->layer) & 1u)) continue;
       visible.push_back(v);
       if (override) {

@@ -41,6 +41,7 @@ struct DrawItem {
   const PropertyBlock* properties = nullptr;  // read during the call only; may be null
   bool castShadows = true;                    // and the material's cast-shadows
   bool receiveShadows = true;
+  int queue = -1;  // drawing order; -1 takes the material's
 };
 
 // What the frame cost, counted from BeginFrame: for tests and benchmarks.

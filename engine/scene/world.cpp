@@ -37,14 +37,20 @@ void Layers::SetName(int index, std::string name) {
   if (index >= 0 && index < 32) names_[index] = std::move(name);
 }
 
-uint32_t Layers::Mask(std::initializer_list<std::string_view> names) const {
+namespace {
+template <class Names>
+uint32_t MaskOf(const Layers& layers, const Names& names) {
   uint32_t mask = 0;
   for (std::string_view n : names) {
-    const int i = IndexOf(n);
+    const int i = layers.IndexOf(n);
     if (i >= 0) mask |= 1u << i;
   }
   return mask;
 }
+}  // namespace
+
+uint32_t Layers::Mask(std::initializer_list<std::string_view> names) const { return MaskOf(*this, names); }
+uint32_t Layers::Mask(std::span<const std::string> names) const { return MaskOf(*this, names); }
 
 // ---- world -------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 // itself and finish its call.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,7 @@ class Layers {
   void SetName(int index, std::string name);
   // A mask of the named layers; unknown names add nothing.
   uint32_t Mask(std::initializer_list<std::string_view> names) const;
+  uint32_t Mask(std::span<const std::string> names) const;
 
  private:
   std::string names_[32];

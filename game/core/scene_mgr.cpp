@@ -17,6 +17,7 @@
 #include "game/data/data_cache.h"
 #include "game/data/server_time_manager.h"
 #include "game/data/tables.h"
+#include "game/services/render_scripts.h"
 
 ENGINE_REGISTER_COMPONENT(SceneMgr, "SceneMgr");
 
@@ -68,6 +69,7 @@ void SceneMgr::OnCreate() {
 void SceneMgr::OnStart() {
   AppPauseTimeStame = 0;
   configs = GameConfigs::Current().configs();
+  if (IsShowFps) FPS = gameObject().AddComponent<UpdateFPS>();
   ServerTimeManager::I().InitServerTime();
   OpenSubUIType = eMainUIOpenSubUIType::LevelUI;
   const engine::IVec2 screen = BrindleUI::UiManager::Instance().ScreenSize();

@@ -55,6 +55,7 @@ class SceneMgr : public BMonoSingleton<SceneMgr> {
   std::shared_ptr<Property::LevelProperty> levelProperty;
   bool bSceneChange = false;  // a switch is in progress
   bool IsShowFps = true;
+  engine::Ref<engine::Component> FPS;  // the frame-rate overlay, when shown
   bool IsShowPipeUI = false;
   bool IsGameOver = false;
   bool IsSkipNewGuide = false;

@@ -7,6 +7,7 @@
 #include "game/services/analytics_services.h"
 #include "game/services/audio_manager.h"
 #include "game/services/device_info.h"
+#include "game/services/effect_scripts.h"
 #include "game/services/hardware_level.h"
 #include "game/services/quality_settings.h"
 
@@ -36,6 +37,7 @@ void InstallStartUp(engine::Application& app) {
     auto found = fps.find(static_cast<int>(level));
     return found == fps.end() ? 0 : found->second;
   };
+  seams.SetVibration = [&app](bool enabled) { VibrationSwitch::Of(app).IsEnableVibrate = enabled; };
   seams.SendDeviceInfo = [] {
     const HardwareInfo& info = HardwareLevel::I().CurInfo;
     AnalyticsServices::I().DeviceInfo(info.CPUFrequency, info.RenderScore, info.SysMemory,

@@ -59,10 +59,13 @@ TEST_F(PointerEventsTest, MouseIsOneFingerFromTheBottomLeft) {
   Mouse(SDL_MOUSEMOTION, 10, 10);  // hovering is not a touch
   Mouse(SDL_MOUSEBUTTONDOWN, 10, 150);
   Mouse(SDL_MOUSEMOTION, 30, 140);
-  Mouse(SDL_MOUSEBUTTONDOWN, 30, 140, SDL_BUTTON_RIGHT);  // other buttons are not fingers
+  Mouse(SDL_MOUSEBUTTONDOWN, 30, 140, SDL_BUTTON_RIGHT);  // the other button is a key, not a finger
   Mouse(SDL_MOUSEBUTTONUP, 40, 100);
   platform->PollEvents(events);
-  ASSERT_EQ(events.size(), 3u);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[2].type, EventType::KeyDown);
+  EXPECT_EQ(events[2].key, kSecondaryMouseKey);
+  events.erase(events.begin() + 2);
   EXPECT_EQ(events[0].type, EventType::PointerDown);
   EXPECT_EQ(events[0].pointer, 0);
   EXPECT_EQ(events[0].position, Vec2(10, 50));

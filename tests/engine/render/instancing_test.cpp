@@ -155,6 +155,28 @@ TEST_F(RenderTest, TransparentSurfacesBlendOverWhatIsBehind) {
   EXPECT_NEAR(c.b, 0.5f, 0.02f);
 }
 
+TEST_F(RenderTest, AnItemsOwnQueueOutranksItsMaterials) {
+  renderer->SetQuality(RenderQuality::Low);
+  Material glass;
+  glass.shader = ShaderKind::Unlit;
+  glass.blend = BlendMode::Transparent;
+  glass.queue = kQueueTransparent;
+  glass.color = {0, 0, 1, 0.5f};
+  Material wall;
+  wall.shader = ShaderKind::Unlit;
+  wall.color = {1, 0, 0, 1};
+  DrawItem front = Item(box, {0, 0, 0});
+  front.material = renderer->CreateMaterial(glass);
+  DrawItem back = Item(box, {0, 0, 3}, Vec3(4));
+  back.material = renderer->CreateMaterial(wall);
+  back.queue = kQueueTransparent + 100;  // the wall now comes after the glass and covers it
+  Draw({front, back});
+  EXPECT_EQ(PixelAt({0, 0, -0.5f}), Color(1, 0, 0, 1));
+  back.queue = -1;  // back to its material's: the glass blends over it
+  Draw({front, back});
+  EXPECT_NEAR(PixelAt({0, 0, -0.5f}).b, 0.5f, 0.02f);
+}
+
 TEST_F(RenderTest, CamerasDrawIntoTheirOwnRectangles) {
   renderer->SetQuality(RenderQuality::Low);
   Camera left = camera, right = camera;

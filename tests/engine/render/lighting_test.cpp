@@ -101,5 +101,28 @@ TEST_F(RenderTest, BloomSpreadsOnlyWhatGlows) {
   EXPECT_EQ(Pixel({2, 2}), Color::Black());
 }
 
+TEST_F(RenderTest, BloomThresholdKeepsDimGlowAndTintColoursTheHalo) {
+  environment.light.shadows = false;
+  PropertyBlock glowing;
+  glowing.SetColor("Emission", {0, 2, 2, 1});
+  DrawItem lamp = Item(box, {-1.2f, 0, 0});
+  lamp.properties = &glowing;
+  const Vec3 besideLamp{-1.2f, 0.75f, -0.5f};
+  Draw({lamp});
+  const Color unlit = PixelAt(besideLamp);
+  camera.bloom.enabled = true;
+  camera.bloom.threshold = 1;  // the lamp's glow is all below it
+  Draw({lamp});
+  EXPECT_NEAR(PixelAt(besideLamp).g, unlit.g, 0.02f);
+
+  camera.bloom.threshold = 0;
+  camera.bloom.tint = {1, 0, 0, 1};  // a cyan lamp under a red tint spreads no light
+  Draw({lamp});
+  EXPECT_NEAR(PixelAt(besideLamp).g, unlit.g, 0.02f);
+  camera.bloom.tint = Color::White();
+  Draw({lamp});
+  EXPECT_GT(PixelAt(besideLamp).g, unlit.g + 0.1f);
+}
+
 }  // namespace
 }  // namespace engine

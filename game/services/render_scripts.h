@@ -1,0 +1,121 @@
+#pragma once
+// Scene components that set the look: fog and ambient light, a renderer's draw
+// order, the post-processing tools that keep a volume's overrides and their own
+// fields in step, and the frame-rate overlay.
+#include <memory>
+#include <string>
+
+#include "engine/base/math.h"
+#include "engine/base/ref.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class MeshRenderer;
+class PostVolume;
+class Atmosphere;
+namespace ui {
+class UiRenderer;
+}
+}  // namespace engine
+
+// Fog modes as scenes write them: 1 linear, 2 exponential, 3 exponential squared.
+enum class SceneFogMode : int { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+
+class SetSceneFog : public engine::Component {
+ public:
+  static void Describe(engine::Fields<SetSceneFog>& f);
+  engine::Color FogColor = engine::Color::White();
+  float FogDensity = 0.01f;
+  SceneFogMode mode = SceneFogMode::Linear;
+  float FogStart = 0;
+  float FogEnd = 300;
+  engine::Color SkyColor = engine::Color::White();
+  engine::Color EquatorColor = engine::Color::White();
+  engine::Color GroundColor = engine::Color::White();
+  void OnEnable() override;
+};
+
+class RenderSettingsComponent : public engine::Component {
+ public:
+  static void Describe(engine::Fields<RenderSettingsComponent>& f);
+  engine::Color fogColor = engine::Color::White();
+  SceneFogMode fogMode = SceneFogMode::Linear;
+  float fogStartDistance = 0;
+  float fogEndDistance = 300;
+  bool EnableUpdate = false;
+  void OnFrame() override;
+};
+
+// Keeps a renderer in a chosen place of the drawing order.
+class RenderQueueUpdate : public engine::Component {
+ public:
+  static void Describe(engine::Fields<RenderQueueUpdate>& f);
+  engine::Ref<engine::MeshRenderer> m_renderer;
+  int renderQueue = 0;
+  bool IsUpdate = false;
+  void OnStart() override;
+  void OnFrame() override;
+};
+
+// The three post-processing tools. Without a volume set, each uses the one on its own object.
+class ChromaticAberrationTool : public engine::Component {
+ public:
+  static void Describe(engine::Fields<ChromaticAberrationTool>& f);
+  bool EnableChromatic = false;
+  float Intensity = 0;
+  engine::Ref<engine::PostVolume> m_Volume;
+  void OnStart() override;
+  void OnFrame() override;
+};
+
+class BloomTool : public engine::Component {
+ public:
+  static void Describe(engine::Fields<BloomTool>& f);
+  bool EnableBloom = false;
+  float Threshold = 0;
+  float Intensity = 0;
+  float Scatter = 0;  // the glow's spread
+  engine::Color Tint = engine::Color::White();
+  float Clamp = 1;
+  // Kept for the look's settings; the renderer has no lens-dirt texture to scale.
+  float DirtIntensity = 0;
+  engine::Ref<engine::PostVolume> m_Volume;
+  void OnStart() override;
+  void OnFrame() override;
+};
+
+class VignetteTool : public engine::Component {
+ public:
+  static void Describe(engine::Fields<VignetteTool>& f);
+  bool EnableVignette = false;
+  engine::Color color = engine::Color::Black();
+  engine::Vec2 center{0.5f, 0.5f};
+  float Intensity = 0;
+  float Smoothness = 0;
+  engine::Ref<engine::PostVolume> m_Volume;
+  void OnStart() override;
+  void OnFrame() override;
+};
+
+// The frame rate in the screen's lower right, measured over half-second windows of real time.
+class UpdateFPS : public engine::Component {
+ public:
+  UpdateFPS();
+  ~UpdateFPS() override;
+  float _UpdateInterval = 0.5f;
+  double _LastInterval = 0;
+  int _Frames = 0;
+  float _FPS = 0;
+  std::string text;
+
+  void OnStart() override;
+  void OnFrame() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The overlay pass: the label over everything else.
+  void OnGUI();
+
+ private:
+  std::unique_ptr<engine::ui::UiRenderer> renderer_;
+  bool rendererFailed_ = false;
+};
