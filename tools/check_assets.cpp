@@ -13,6 +13,7 @@
 #include "game/core/scene_login.h"
 #include "game/data/data_check.h"
 #include "game/services/hardware_level.h"
+#include "game/services/render_features.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Checks every Torvane asset."};
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   });
   checks.Add(".ui", engine::widgets::CheckUiPackage);
   checks.Add(".asset", HardwareLevelSettings::CheckFile);  // the device tiers
+  checks.Add(".pipeline", RenderPipeline::CheckFile);      // the renderer features
   const std::vector<engine::FieldError> errors = checks.CheckAll(app);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());

@@ -180,8 +180,12 @@ TextureHandle Graphics::Texture(const std::string& path) {
   TextureHandle handle;
   if (auto bytes = assets_.ReadText(path)) {
     try {
+      // An SVG (a soft cloud, a mask) is drawn at its own size.
+      const bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
       ui::RgbaPicture picture =
-          ui::DecodePng(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+          svg ? ui::RasteriseSvg(path, *bytes, 0, 0)
+              : ui::DecodePng(path,
+                              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
       // The file's rows run from the top; textures' from the bottom.
       std::vector<uint8_t> rows(picture.rgba.size());
       const size_t stride = size_t(picture.width) * 4;

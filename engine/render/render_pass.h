@@ -57,6 +57,8 @@ class PassContext {
   // until the camera is done, and a `name` makes it a global texture meanwhile.
   TextureHandle GetTemporary(std::string_view name, float scale = 1, TargetFilter filter = TargetFilter::Linear,
                              bool depth = false);
+  // A global texture by name, such as a temporary another pass named; empty when none.
+  TextureHandle GlobalTexture(std::string_view name) const;
   // Where DrawRenderers and Clear go next; the camera's colour target to start with.
   void SetTarget(TextureHandle target);
   void Clear(Color color, bool depth = true);

@@ -896,18 +896,18 @@ struct Renderer::State {
     return nullptr;
   }
   // Cloud shadows drift over what is lit when the globals switch them on.
-  bool CloudsOn() const { return Global("EnableCloudShadow").x > 0.5f && GlobalTextureGpu("CloudTexture"); }
+  bool CloudsOn() const { return Global("_EnableCloudShadow").x > 0.5f && GlobalTextureGpu("_CloudTexture"); }
   void SetCloudUniforms(const Program& p) {
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, GlobalTextureGpu("CloudTexture")->texture);
+    glBindTexture(GL_TEXTURE_2D, GlobalTextureGpu("_CloudTexture")->texture);
     // Clouds tile across the whole ground.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(p.cloudTexture, 3);
-    glUniform4f(p.cloud, Global("CloudTiling").x, Global("CloudSpeed").x, Global("CloudStrength").x,
-                Global("GroundHeight").x);
-    Vec4 shadow = Global("ShadowColor");
+    glUniform4f(p.cloud, Global("_CloudTilling").x, Global("_MoveSpeed").x, Global("_CloudStrength").x,
+                Global("_GroundHeight").x);
+    Vec4 shadow = Global("_ShadowColor");
     glUniform4fv(p.cloudShadow, 1, &shadow[0]);
   }
 
@@ -1344,6 +1344,12 @@ TextureHandle PassContext::GetTemporary(std::string_view name, float scale, Targ
   impl_.state.frame.Took(name, handle);
   if (!name.empty()) impl_.state.SetGlobalTexture(name, handle);
   return handle;
+}
+
+TextureHandle PassContext::GlobalTexture(std::string_view name) const {
+  for (const auto& [global, texture] : impl_.state.globalTextures)
+    if (global == name) return texture;
+  return {};
 }
 
 void PassContext::SetTarget(TextureHandle target) {

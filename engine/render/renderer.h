@@ -105,10 +105,10 @@ class Renderer {
 
   // Global shader values, shared by every material. Unset values read 0 or empty.
   // The lit shaders read the cloud shadows from these:
-  //   EnableCloudShadow (1 on), CloudTexture (its red is the cloud, tiled), CloudTiling
-  //   (per metre), CloudSpeed (texture widths a second on the shader clock),
-  //   CloudStrength (0..1), GroundHeight (metres: the shade fades out 4 m above it),
-  //   ShadowColor (the light's colour under a cloud, and how much of it: alpha).
+  //   _EnableCloudShadow (1 on), _CloudTexture (its red is the cloud, tiled), _CloudTilling
+  //   (per metre), _MoveSpeed (texture widths a second on the shader clock),
+  //   _CloudStrength (0..1), _GroundHeight (metres: the shade fades out 4 m above it),
+  //   _ShadowColor (the light's colour under a cloud, and how much of it: alpha).
   void SetGlobalVector(std::string_view name, Vec4 value);
   void SetGlobalFloat(std::string_view name, float value) { SetGlobalVector(name, Vec4(value, 0, 0, 0)); }
   void SetGlobalTexture(std::string_view name, TextureHandle texture);

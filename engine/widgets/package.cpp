@@ -450,6 +450,8 @@ struct PackageSet::Builder {
     if (key == "touchable") return widget.SetTouchable(Flag(p, node, key, w));
     if (key == "draggable") return widget.SetDraggable(Flag(p, node, key, w));
     if (key == "color") return widget.SetColors(Colors(p, node, key, w));
+    // A text the game reads from the widget (a button's preset, say); never shown.
+    if (key == "data") return widget.SetData(std::string(Joined(w)));
     if (key == "text") {
       if (!text && !(component && component->GetChild("title")))
         Fail(p, node, key, fmt::format("a {} without a \"title\" child shows no text", widget.kind()));

@@ -3,13 +3,16 @@
 #include "engine/scene/application.h"
 #include "game/core/game_enter.h"
 #include "game/core/scene_seams.h"
+#include "game/core/ui_manager.h"
 #include "game/services/ad_mgr.h"
 #include "game/services/analytics_services.h"
 #include "game/services/audio_manager.h"
+#include "game/services/debug_command.h"
 #include "game/services/device_info.h"
 #include "game/services/effect_scripts.h"
 #include "game/services/hardware_level.h"
 #include "game/services/quality_settings.h"
+#include "game/services/render_features.h"
 
 namespace {
 
@@ -57,6 +60,7 @@ void InstallSceneFlow(engine::Application& app) {
     AnalyticsServices::I().LevelStart(info.LevelName, false, info.gameType, info.Energy, info.WeaponCarry, info.RobotLV,
                                       info.RobotDMG, info.RobotHp, info.RobotSKL);
   };
+  seams.ShowDebugCommand = [] { BrindleUI::UiManager::Instance().ShowWind(DebugCommandWin::kName); };
   seams.LevelEnd = [](const std::string& scene, float seconds, int endType) {
     AnalyticsServices::I().LevelEnd(scene, seconds, endType);
   };
@@ -65,6 +69,7 @@ void InstallSceneFlow(engine::Application& app) {
 }  // namespace
 
 void InstallServices(engine::Application& app) {
+  RenderPipeline::Install(app);
   InstallStartUp(app);
   InstallSceneFlow(app);
 }

@@ -137,16 +137,16 @@ TEST_F(PassesTest, ABlurInPlaceSoftensEdgesOutsideItsRadiusOnly) {
 }
 
 TEST_F(PassesTest, GlobalValuesAreSharedAndUnsetOnesReadZero) {
-  renderer->SetGlobalFloat("CloudStrength", 0.4f);
-  renderer->SetGlobalVector("ShadowColor", {0, 0, 0, 0.5f});
-  renderer->SetGlobalVector("ShadowColor", {0.1f, 0, 0, 0.5f});
-  EXPECT_FLOAT_EQ(renderer->GlobalVector("CloudStrength").x, 0.4f);
-  EXPECT_EQ(renderer->GlobalVector("ShadowColor"), Vec4(0.1f, 0, 0, 0.5f));
+  renderer->SetGlobalFloat("_CloudStrength", 0.4f);
+  renderer->SetGlobalVector("_ShadowColor", {0, 0, 0, 0.5f});
+  renderer->SetGlobalVector("_ShadowColor", {0.1f, 0, 0, 0.5f});
+  EXPECT_FLOAT_EQ(renderer->GlobalVector("_CloudStrength").x, 0.4f);
+  EXPECT_EQ(renderer->GlobalVector("_ShadowColor"), Vec4(0.1f, 0, 0, 0.5f));
   EXPECT_EQ(renderer->GlobalVector("Nothing"), Vec4(0));
-  EXPECT_FALSE(renderer->GlobalTexture("CloudTexture"));
+  EXPECT_FALSE(renderer->GlobalTexture("_CloudTexture"));
   TextureHandle cloud = renderer->CreateTexture({2, 2}, std::vector<uint8_t>(16, 128));
-  renderer->SetGlobalTexture("CloudTexture", cloud);
-  EXPECT_EQ(renderer->GlobalTexture("CloudTexture"), cloud);
+  renderer->SetGlobalTexture("_CloudTexture", cloud);
+  EXPECT_EQ(renderer->GlobalTexture("_CloudTexture"), cloud);
   renderer->SetShaderTime(12.5f);
   EXPECT_FLOAT_EQ(renderer->GlobalVector("Time").x, 12.5f);
   EXPECT_FALSE(renderer->CreateTexture({2, 2}, std::vector<uint8_t>(15, 0))) << "too few bytes";
@@ -162,13 +162,13 @@ TEST_F(PassesTest, CloudShadowsFromTheGlobalsShadeTheGroundOnly) {
   Draw({ground, tower});
   float groundLit = Brightness(PixelAt(onGround)), towerLit = Brightness(PixelAt(onTower));
 
-  renderer->SetGlobalTexture("CloudTexture", renderer->CreateTexture({2, 2}, std::vector<uint8_t>(16, 255)));
-  renderer->SetGlobalFloat("CloudTiling", 0.1f);
-  renderer->SetGlobalFloat("CloudStrength", 1);
-  renderer->SetGlobalVector("ShadowColor", {0, 0, 0, 0.8f});
+  renderer->SetGlobalTexture("_CloudTexture", renderer->CreateTexture({2, 2}, std::vector<uint8_t>(16, 255)));
+  renderer->SetGlobalFloat("_CloudTilling", 0.1f);
+  renderer->SetGlobalFloat("_CloudStrength", 1);
+  renderer->SetGlobalVector("_ShadowColor", {0, 0, 0, 0.8f});
   Draw({ground, tower});
   EXPECT_NEAR(Brightness(PixelAt(onGround)), groundLit, 0.01f) << "off until EnableCloudShadow";
-  renderer->SetGlobalFloat("EnableCloudShadow", 1);
+  renderer->SetGlobalFloat("_EnableCloudShadow", 1);
   Draw({ground, tower});
   Save("clouds.png");
   EXPECT_LT(Brightness(PixelAt(onGround)), groundLit - 0.1f);
