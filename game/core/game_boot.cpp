@@ -4,27 +4,17 @@
 #include "engine/scene/application.h"
 #include "game/core/scene_seams.h"
 #include "game/data/data_services.h"
-#include "game/menus/menus_seams.h"
 #include "game/player/loadout/loadout_seams.h"
 #include "game/services/services_install.h"
 
 namespace game {
 
-namespace {
-// Marks an Application whose scene flow knows the main menu.
-struct MenusJoined {};
-}  // namespace
-
 // The read-only folder is the assets folder: the data-change file ships there.
 void Boot(engine::Runtime& runtime, const StartUpOptions& switches) {
   engine::Application& app = runtime.app();
   if (!app.FindService<StartUpOptions>()) app.AddService<StartUpOptions>(switches);
-  InstallLoadoutSeams(app.Service<SceneSeams>());
+  InstallLoadoutSeams(SceneSeams::Of(app));
   InstallServices(app);
-  if (!app.FindService<MenusJoined>()) {
-    app.AddService<MenusJoined>();
-    menus::JoinSceneFlow(app.Service<SceneSeams>());
-  }
   if (app.FindService<DataServices::StoreFolders>()) return;
   app.AddService<DataServices::StoreFolders>(DataServices::StoreFolders{runtime.options().assets, runtime.dataDir()});
 }

@@ -456,8 +456,9 @@ bool RegisterSeamFiller(SeamFiller filler) {
   return true;
 }
 
-SceneSeams& SceneSeams::Of() {
-  engine::Application& app = engine::Application::Current();
+SceneSeams& SceneSeams::Of() { return Of(engine::Application::Current()); }
+
+SceneSeams& SceneSeams::Of(engine::Application& app) {
   if (SceneSeams* seams = app.FindService<SceneSeams>()) return *seams;
   SceneSeams& made = app.AddService<SceneSeams>();
   for (SeamFiller fill : SeamFillers()) fill(made);

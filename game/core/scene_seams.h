@@ -15,6 +15,7 @@
 #include "game/core/scene_types.h"
 
 namespace engine {
+class Application;
 class Component;
 class GameObject;
 class Transform;
@@ -50,6 +51,8 @@ int RobotDMG(const std::vector<MountedWeaponFigures>& weapons, int carBonus, flo
 
 struct SceneSeams {
   static SceneSeams& Of();
+  // The seams of `app`, filled by every registered filler when first asked for.
+  static SceneSeams& Of(engine::Application& app);
 
   // --- Modes: adds the mode component of that kind to `object` (main menu and battle kinds).
   std::function<SceneBase*(eSceneType kind, engine::GameObject& object)> AddMode;

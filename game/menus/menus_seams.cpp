@@ -28,3 +28,5 @@ void JoinSceneFlow(SceneSeams& seams) {
 }
 
 }  // namespace menus
+
+GAME_REGISTER_SEAMS(Menus, menus::JoinSceneFlow);

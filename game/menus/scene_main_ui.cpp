@@ -27,9 +27,10 @@ void PutOnStand(engine::GameObject& object, engine::GameObject& stand) {
 
 // Resets then sets a trigger, so that a trigger left latched by an earlier
 // page cannot fire twice.
-void FireTrigger(engine::Animator& animator, const std::string& trigger) {
-  animator.ResetTrigger(trigger);
-  animator.SetTrigger(trigger);
+void FireTrigger(engine::Animator* animator, const std::string& trigger) {
+  if (!animator) return;
+  animator->ResetTrigger(trigger);
+  animator->SetTrigger(trigger);
 }
 
 }  // namespace
@@ -146,8 +147,8 @@ void SceneMainUI::ShowDriverPose(int type) {
   engine::GameObject* pilot = CurrentPliot.Get();
   engine::Animator* animator = pilot ? pilot->GetComponentInChildren<engine::Animator>() : nullptr;
   if (!animator) return;
-  if (type == 1) FireTrigger(*animator, "CamOut");
-  if (type == 0) FireTrigger(*animator, "CamIn");
+  if (type == 1) FireTrigger(animator, "CamOut");
+  if (type == 0) FireTrigger(animator, "CamIn");
 }
 
 void SceneMainUI::ActiveNextLevel() {
@@ -177,11 +178,12 @@ void SceneMainUI::FinishActiveNextLevel() {
 }
 
 void SceneMainUI::ChangeUIScene(int type) {
+  if (!showroom::HasCameraSettings() || type == static_cast<int>(CurrentUISceneType)) return;
+  // A rig without an animator keeps its one shot; the pages' other work goes on.
   engine::Animator* camera = showroom::CameraAnimator();
-  if (!camera || type == static_cast<int>(CurrentUISceneType)) return;
-  if (!LastAniTrigger.empty()) camera->ResetTrigger(LastAniTrigger);
+  if (camera && !LastAniTrigger.empty()) camera->ResetTrigger(LastAniTrigger);
   auto page = [&](const char* trigger) {
-    FireTrigger(*camera, trigger);
+    FireTrigger(camera, trigger);
     LastAniTrigger = trigger;
   };
   PlanetLogic* planet = planetLogic.Get();

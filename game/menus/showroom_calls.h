@@ -27,7 +27,9 @@ const TableCarAppearance* SkinOf(int carindex, int skinindex);
 engine::Animator* RobotInfoAnimator(engine::GameObject& robot);
 std::string PilotModel();
 
-// The camera rig's animator, once the scene manager holds the camera settings.
+// Whether the scene manager holds the scene's camera settings, and their rig's
+// animator (null without one).
+bool HasCameraSettings();
 engine::Animator* CameraAnimator();
 
 // The planet map on a planet object: set up with the planet index, the area

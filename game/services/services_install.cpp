@@ -49,7 +49,7 @@ void InstallStartUp(engine::Application& app) {
 }
 
 void InstallSceneFlow(engine::Application& app) {
-  SceneSeams& seams = app.Service<SceneSeams>();
+  SceneSeams& seams = SceneSeams::Of(app);
   seams.DisposeAllSounds = [] { AudioManager::I().DisposeAll(); };
   seams.PlayMusic = [](const std::string& clip, float fadeIn) { AudioManager::I().PlayMusic(clip, fadeIn); };
   seams.StopMusic = [](const std::string& clip, float fadeOut) { AudioManager::I().StopMusic(clip, fadeOut); };

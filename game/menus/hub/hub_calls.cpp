@@ -6,14 +6,10 @@
 #include "game/core/scene_seams.h"
 #include "game/services/analytics_services.h"
 
-#if __has_include("game/player/loadout/main_player_logic.h")
 #include "game/player/loadout/main_player_logic.h"
-#define MENUS_HAS_LOADOUT 1
-#endif
 
 namespace hub {
 
-#ifdef MENUS_HAS_LOADOUT
 MainPlayerLogic* MainPlayer() { return SceneMgr::I().MainPlayer(); }
 bool HasEquipSlots() {
   MainPlayerLogic* player = MainPlayer();
@@ -22,11 +18,6 @@ bool HasEquipSlots() {
 void ClearLevelUpFlag() {
   if (MainPlayerLogic* player = MainPlayer()) player->IsLevelUp = false;
 }
-#else
-MainPlayerLogic* MainPlayer() { return nullptr; }
-bool HasEquipSlots() { return false; }
-void ClearLevelUpFlag() {}
-#endif
 
 bool HasFullWeapon() {
   auto& has = SceneSeams::Of().HasFullWeapon;

@@ -8,8 +8,6 @@
 
 #include "game/menus/items/item_base.h"
 
-struct AwardInfo;
-
 class LevelInfo {
  public:
   uint32_t levelID = 0;      // the campaign's Tablelevels ID
@@ -25,11 +23,7 @@ class LevelInfo {
   std::string SublevelName;      // language key
   std::string SubLevelChapter;   // language key
   std::string SubLevelImageUrl;  // texture path
-  std::vector<std::shared_ptr<AwardInfo>> Awards;
 
-  // Reads the progress awards of a sub-level row ("item,count,progress;..."),
-  // only when there is one taken flag per entry.
-  void SetLevelAwards(const std::string& str, const std::vector<bool>& IsGetAwards);
   // Marks the award taken in this area's saved data and saves the level record.
   void GetAward(int awardindex);
 };
