@@ -190,8 +190,8 @@ class EnemyController : public EnemyUnit {
   void ShowHurtNum(eHurtNumType type, int num) override;
   void ShowHitEffect(std::string_view modelName, std::string_view nodeName, engine::Vec3 hitpos) override;
   void OnHitEffect(eStrikeAttackType attackType, uint32_t attackID) override;
-  void AddBuffs(const Property::WeaponProperty& weapon, engine::Vec3 Origin, ReleaserType releaserType, bool crit,
-                std::optional<engine::Vec3> BulletShootDir);
+  void AddBuffs(const std::shared_ptr<const Property::WeaponProperty>& weapon, engine::Vec3 Origin,
+                ReleaserType releaserType, bool crit, std::optional<engine::Vec3> BulletShootDir) override;
   void OnHitAgainst(float distance, float damage, engine::Vec3 dir, float HitTime, float dizzyTime,
                     eDamagePowerType powerType, eStrikeAttackType attackType) override;
   void EnableHitBox(bool bEnable) override;

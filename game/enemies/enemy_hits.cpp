@@ -142,10 +142,10 @@ void EnemyController::OnEnemyStrike(eDamagePowerType powerType) {
   EnemyNeighbours::ReportStrike(*this, powerType);
 }
 
-void EnemyController::AddBuffs(const Property::WeaponProperty& weapon, engine::Vec3 Origin, ReleaserType releaserType,
-                               bool crit, std::optional<engine::Vec3> BulletShootDir) {
-  if (!IsAlive || !buffCtr) return;
-  EnemyNeighbours::AddWeaponBuffs(*this, weapon, Origin, releaserType, crit, BulletShootDir);
+void EnemyController::AddBuffs(const std::shared_ptr<const Property::WeaponProperty>& weapon, engine::Vec3 Origin,
+                               ReleaserType releaserType, bool crit, std::optional<engine::Vec3> BulletShootDir) {
+  if (!IsAlive || !buffCtr || !weapon) return;
+  EnemyNeighbours::AddWeaponBuffs(*this, *weapon, Origin, releaserType, crit, BulletShootDir);
 }
 
 void EnemyController::EnableHitBox(bool bEnable) {
