@@ -256,6 +256,12 @@ bool FieldTraits<TreeSource>::Read(const Value& v, TreeSource& out, ReadContext&
   const auto tokens = text_tree::Tokens(v);
   out.path = tokens.empty() ? std::string() : std::string(tokens[0]);
   out.asset.reset();
+  // A template read over its base reads the tree again: references read into the old
+  // values may still wait to be resolved, so those live until the reading is done.
+  if (!out.overrides.empty() && ctx.defer) {
+    auto old = std::make_shared<std::vector<TreeSource::Override>>(std::move(out.overrides));
+    ctx.defer([old] {});
+  }
   out.overrides.clear();
   if (out.path.empty()) {
     if (v.IsObject()) {
