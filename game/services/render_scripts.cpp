@@ -145,7 +145,10 @@ void BloomTool::Describe(engine::Fields<BloomTool>& f) {
 void BloomTool::OnStart() {
   engine::PostVolume* volume = VolumeOf(*this, m_Volume);
   if (!volume || !volume->bloom) return;
-  const engine::BloomOverride& o = *volume->bloom;
+  ReadBack(*volume->bloom);
+}
+
+void BloomTool::ReadBack(const engine::BloomOverride& o) {
   EnableBloom = o.active;
   Threshold = o.threshold;
   Intensity = o.intensity;
@@ -166,12 +169,7 @@ void BloomTool::OnFrame() {
     o.tint = Tint;
     o.clamp = Clamp;
   }
-  EnableBloom = o.active;
-  Threshold = o.threshold;
-  Intensity = o.intensity;
-  Scatter = o.radius;
-  Tint = o.tint;
-  Clamp = o.clamp;
+  ReadBack(o);
 }
 
 void VignetteTool::Describe(engine::Fields<VignetteTool>& f) {
@@ -186,7 +184,10 @@ void VignetteTool::Describe(engine::Fields<VignetteTool>& f) {
 void VignetteTool::OnStart() {
   engine::PostVolume* volume = VolumeOf(*this, m_Volume);
   if (!volume || !volume->vignette) return;
-  const engine::VignetteOverride& o = *volume->vignette;
+  ReadBack(*volume->vignette);
+}
+
+void VignetteTool::ReadBack(const engine::VignetteOverride& o) {
   EnableVignette = o.active;
   color = o.color;
   center = o.center;
@@ -204,10 +205,7 @@ void VignetteTool::OnFrame() {
     o.smoothness = Smoothness;
   }
   o.active = EnableVignette;
-  color = o.color;
-  center = o.center;
-  Intensity = o.intensity;
-  Smoothness = o.smoothness;
+  ReadBack(o);
 }
 
 // ---- Frame-rate overlay

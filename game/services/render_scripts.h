@@ -12,6 +12,8 @@
 namespace engine {
 class MeshRenderer;
 class PostVolume;
+struct BloomOverride;
+struct VignetteOverride;
 class Atmosphere;
 namespace ui {
 class UiRenderer;
@@ -82,6 +84,10 @@ class BloomTool : public engine::Component {
   engine::Ref<engine::PostVolume> m_Volume;
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  // The override's switch and values into the fields.
+  void ReadBack(const engine::BloomOverride& o);
 };
 
 class VignetteTool : public engine::Component {
@@ -95,6 +101,9 @@ class VignetteTool : public engine::Component {
   engine::Ref<engine::PostVolume> m_Volume;
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  void ReadBack(const engine::VignetteOverride& o);
 };
 
 // The frame rate in the screen's lower right, measured over half-second windows of real time.

@@ -37,8 +37,6 @@ using engine::widgets::Widget;
 
 namespace {
 
-constexpr const char* kPages = "WindowSelecterCtl";
-
 void SetTextOf(Widget* widget, const std::string& text) {
   if (widget) widget->SetText(text);
 }

@@ -33,6 +33,8 @@ class BaseWin : public BrindleUI::UiBase {
   using UiBase::UiBase;
   std::string WinName() const override { return "BaseWin"; }
   std::string PanelName() const override { return "02_BaseWin"; }
+  // The controller whose pages are the hub's screens.
+  static constexpr const char* kPages = "WindowSelecterCtl";
 
   static constexpr int MaxBagItemCount = 24;
 

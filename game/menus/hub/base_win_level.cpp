@@ -26,7 +26,6 @@ using engine::widgets::Widget;
 
 namespace {
 
-constexpr const char* kPages = "WindowSelecterCtl";
 constexpr uint32_t kRandomChallengeLevelID = 400;
 
 Controller* ControllerOf(Widget* widget, const std::string& name) {

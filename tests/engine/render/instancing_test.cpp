@@ -136,19 +136,7 @@ TEST_F(RenderTest, ImmediateDrawsLastOneFrame) {
 }
 
 TEST_F(RenderTest, TransparentSurfacesBlendOverWhatIsBehind) {
-  renderer->SetQuality(RenderQuality::Low);
-  Material glass;
-  glass.shader = ShaderKind::Unlit;
-  glass.blend = BlendMode::Transparent;
-  glass.queue = kQueueTransparent;
-  glass.color = {0, 0, 1, 0.5f};
-  Material wall;
-  wall.shader = ShaderKind::Unlit;
-  wall.color = {1, 0, 0, 1};
-  DrawItem front = Item(box, {0, 0, 0});
-  front.material = renderer->CreateMaterial(glass);
-  DrawItem back = Item(box, {0, 0, 3}, Vec3(4));
-  back.material = renderer->CreateMaterial(wall);
+  auto [front, back] = GlassBeforeWall();
   Draw({front, back});  // listed first, drawn after the opaque wall
   Color c = PixelAt({0, 0, -0.5f});
   EXPECT_NEAR(c.r, 0.5f, 0.02f);
@@ -156,19 +144,7 @@ TEST_F(RenderTest, TransparentSurfacesBlendOverWhatIsBehind) {
 }
 
 TEST_F(RenderTest, AnItemsOwnQueueOutranksItsMaterials) {
-  renderer->SetQuality(RenderQuality::Low);
-  Material glass;
-  glass.shader = ShaderKind::Unlit;
-  glass.blend = BlendMode::Transparent;
-  glass.queue = kQueueTransparent;
-  glass.color = {0, 0, 1, 0.5f};
-  Material wall;
-  wall.shader = ShaderKind::Unlit;
-  wall.color = {1, 0, 0, 1};
-  DrawItem front = Item(box, {0, 0, 0});
-  front.material = renderer->CreateMaterial(glass);
-  DrawItem back = Item(box, {0, 0, 3}, Vec3(4));
-  back.material = renderer->CreateMaterial(wall);
+  auto [front, back] = GlassBeforeWall();
   back.queue = kQueueTransparent + 100;  // the wall now comes after the glass and covers it
   Draw({front, back});
   EXPECT_EQ(PixelAt({0, 0, -0.5f}), Color(1, 0, 0, 1));

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/platform.h"
@@ -16,6 +17,25 @@ namespace engine {
 class RenderTest : public ::testing::Test {
  protected:
   static constexpr IVec2 kSize{160, 240};
+
+  // Half-blue glass in front of an opaque red wall, drawn without shadows: the glass
+  // first, the wall second.
+  std::pair<DrawItem, DrawItem> GlassBeforeWall() {
+    renderer->SetQuality(RenderQuality::Low);
+    Material glass;
+    glass.shader = ShaderKind::Unlit;
+    glass.blend = BlendMode::Transparent;
+    glass.queue = kQueueTransparent;
+    glass.color = {0, 0, 1, 0.5f};
+    Material wall;
+    wall.shader = ShaderKind::Unlit;
+    wall.color = {1, 0, 0, 1};
+    DrawItem front = Item(box, {0, 0, 0});
+    front.material = renderer->CreateMaterial(glass);
+    DrawItem back = Item(box, {0, 0, 3}, Vec3(4));
+    back.material = renderer->CreateMaterial(wall);
+    return {front, back};
+  }
 
   void SetUp() override {
     PlatformOptions options;
