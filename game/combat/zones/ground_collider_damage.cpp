@@ -209,7 +209,7 @@ void GroundColliderDamage::OnFrame() {
 }
 
 void GroundColliderDamage::TriggerEnter(BaseController& e) {
-  if (!IsEnableHit) return;
+  if (!IsEnableHit || !_MechworksProperty) return;
   if (!IsTrigger) {
     GroundHit(e);
     return;
@@ -306,6 +306,7 @@ void GroundColliderDamage::CallBackHit() {
 }
 
 void GroundColliderDamage::ShowInitLook() {
+  if (!_MechworksProperty) return;  // handed out before it was made
   const MechworksProperty& p = *_MechworksProperty;
   ExcuteEfAndAni(p.InitAni, p.InitEffect, p.InitMat);
   ScriptlingExtents::ToInvokeDo(

@@ -121,6 +121,6 @@ class GroundColliderDamage : public ColliderDamage {
   void Explode();
 
   std::vector<engine::Ref<BaseController>> updateObjects;
-  // Bumped at every stop: returns and looks scheduled before it are void.
+  // Bumped at every stop: a first-hit return scheduled before it is void.
   uint64_t life_ = 0;
 };

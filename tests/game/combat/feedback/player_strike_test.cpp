@@ -112,3 +112,28 @@ TEST_F(PlayerStrikeTest, APulseShorterThanItsFallStartsFallingOnTheNextFrame) {
 
 }  // namespace
 }  // namespace vehicle_test
+
+namespace vehicle_test {
+namespace {
+
+TEST_F(VehicleTest, TheRoverCarriesTheHitReactionsAndItsRobotsRimPulses) {
+  VehicleController* vehicle = MakeVehicle();
+  ASSERT_TRUE(vehicle && vehicle->RobotRenderer);
+  auto* strikes = vehicle->gameObject().GetComponent<MainPlayerStrikeSystem>();
+  ASSERT_TRUE(strikes);
+  CarStrikeController* reactions = strikes->carStrikeController();
+  ASSERT_TRUE(reactions);
+  reactions->RobotTransform = &vehicle->RobotRenderer->transform();
+  reactions->SetRenderers();
+  ASSERT_FALSE(reactions->Infos.empty());
+  engine::MeshRenderer* part = reactions->Infos.front().meshRender.Get();
+  strikes->OnSpecialEnemyHurt(eDamagePowerType::eDamageType_Big);
+  Step(3);
+  EXPECT_GT(part->propertyBlock().Get(engine::BlockProperty::RimIntensity).x, 0);  // the shader sees it
+  Step(60);                                                                        // past the 0.6 s pulse
+  EXPECT_FLOAT_EQ(part->propertyBlock().GetFloat("_RimIntensity"), 0);
+  EXPECT_FALSE(reactions->bIsChangeMatProperty);
+}
+
+}  // namespace
+}  // namespace vehicle_test
