@@ -9,6 +9,7 @@
 #include "game/combat/buffs/buff_mgr.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
+#include "game/core/scriptling_extents.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/player/weapons/weapon_property.h"
 
@@ -17,10 +18,6 @@ namespace {
 constexpr float kHoverPointReach = 1.0f;
 // Facing the target within this many degrees starts the dash.
 constexpr float kFacingPrecision = 1.0f;
-
-engine::Vec3 TurnAboutUp(engine::Vec3 dir, float degrees) {
-  return engine::math::AngleAxis(degrees, engine::math::Up()) * dir;
-}
 }  // namespace
 
 void HoveringMissileBulletController::Shoot(engine::Vec3 from, engine::Vec3 /*to*/) {
@@ -32,7 +29,8 @@ void HoveringMissileBulletController::Shoot(engine::Vec3 from, engine::Vec3 /*to
   engine::Random& random = app().random();
   const float angle = random.Range(0.0f, 360.0f);
   const float radius = random.Range(0.0f, HoveringRandomRange);
-  toPos = from + HoveringOffset + radius * TurnAboutUp(engine::math::Right(), angle);
+  toPos = from + HoveringOffset +
+          radius * ScriptlingExtents::RotateAround(engine::math::Right(), engine::math::Up(), angle);
   dTime = 0;
   WeaponOffset = engine::Vec3(0);
   followTaken_ = false;
@@ -142,7 +140,8 @@ engine::Vec3 HoveringMissileBulletController::GetShootingDeflectionPosition(engi
   const float spread = weapon ? weapon->ShootingDeflectionAngle : 0.0f;
   const float angle = app().random().Range(-spread, spread);
   return firepos +
-         TurnAboutUp(engine::math::Normalize(shootpos - firepos), angle) * engine::math::Distance(firepos, shootpos);
+         ScriptlingExtents::RotateAround(engine::math::Normalize(shootpos - firepos), engine::math::Up(), angle) *
+             engine::math::Distance(firepos, shootpos);
 }
 
 void HoveringMissileBulletController::TrackingTarget() {

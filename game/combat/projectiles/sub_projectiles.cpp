@@ -12,6 +12,7 @@
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
+#include "game/core/scriptling_extents.h"
 #include "game/player/weapons/weapon_property.h"
 
 namespace {
@@ -22,10 +23,6 @@ constexpr float kAimDistance = 10;
 constexpr float kMaxWallAngle = 70;
 // A wall fan arms its triggers this long after the shot, clear of the wall.
 constexpr float kWallSplitArmDelay = 0.1f;
-
-engine::Vec3 TurnAboutUp(engine::Vec3 dir, float degrees) {
-  return engine::math::AngleAxis(degrees, engine::math::Up()) * dir;
-}
 
 // The last stage whose time has come and that has not fired yet, walking the
 // stages in order while they are due; -1 for none. So when two stages fall due in
@@ -62,7 +59,8 @@ BulletController* BulletController::CreatBullet(const Property::BulletProperty& 
 void BulletController::ShootSplitBullet(float angle, eBulletWeaponType /*weaponType*/,
                                         const std::shared_ptr<Property::BulletProperty>& bulletData, float delay) {
   if (!bulletData) return;
-  const engine::Vec3 turned = TurnAboutUp(engine::Vec3(shootDic.x, 0, shootDic.z), angle);
+  const engine::Vec3 turned =
+      ScriptlingExtents::RotateAround(engine::Vec3(shootDic.x, 0, shootDic.z), engine::math::Up(), angle);
   BulletController* child = CreatBullet(*bulletData);
   if (!child) return;
   child->BulletSubType = eBulletSubType::eBulletSubType_Split;
