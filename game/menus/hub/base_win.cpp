@@ -108,6 +108,7 @@ void BaseWin::OnInit() {
   click("Retun", &BaseWin::OnClickReturnLastArea);
   click("SmallLevel/Start", &BaseWin::OnClickEnterPointLevelScene);
   click("Btn_PlayerInfor", &BaseWin::OnClickPlayerInfoBtn);
+  click("sign/sign_button", &BaseWin::OnSignBtnClick);
   click("RandomEnter", &BaseWin::GotoRandomChallengeScene);
   click("SmallLevel/Back/Back_button", &BaseWin::OnClickBackToPlanet);
   click("SmallLevel/UpgradeTip", &BaseWin::OnClickBackToPlanet);

@@ -15,11 +15,9 @@ class SettingWin : public BrindleUI::UiBase {
   std::string WinName() const override { return "SettingWin"; }
   std::string PanelName() const override { return "02_BaseWin"; }
 
-  static constexpr const char* kQualityKey = "QualtyLevel";
-  static constexpr const char* kFpsKey = "SettingFPS";
+  // The quality level and frame rate are stored by QualitySettings, the mutes by the audio manager.
   static constexpr const char* kVibrationKey = "EnableVibration";
   static constexpr const char* kLanguageKey = "Language";
-  static constexpr int kMinFps = 30;
 
   engine::widgets::ComboBox* LanguageComboBox = nullptr;
 

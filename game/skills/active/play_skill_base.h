@@ -63,11 +63,9 @@ class PlayerSkillProperty : public Property::PropertyBase {
   float SkillDuration = 0;
   int32_t RestoreType = 0;
   std::vector<float> RestoreArgs;
-  bool HasRestoreArgs = false;
   int32_t MaxCount = 0;
   float DamageRate = 0;
   std::vector<float> Args;
-  bool HasArgs = false;
   std::vector<float> Args1;
   std::vector<std::string> Args2;
   bool WeaponStop = false;
@@ -176,8 +174,7 @@ class PlaySkillBase : public std::enable_shared_from_this<PlaySkillBase> {
   // animator bool, the timer) without going to exec, so the next use starts afresh.
   void EndBulletEarly();
 
- protected:
-  // Constructors cannot reach overrides: each kind's constructor ends with this.
+  // Constructors cannot reach overrides: the manager calls this once the kind is built.
   void InitVisualTables();
 };
 

@@ -20,6 +20,10 @@
 #include "game/core/singleton.h"
 #include "game/skills/active/play_skill_base.h"
 
+namespace engine {
+class Application;
+}
+struct PlayerSkillSeams;
 class SprintButton;
 class AttachSkillButton;
 class BattleUI;
@@ -94,6 +98,11 @@ class PlayerSkillMgr : public BSingleton<PlayerSkillMgr> {
   bool IsCurrent(const std::shared_ptr<PlaySkillBase>& skill) const;
   void ShowSprintHud();
   void MoveTimeScale(float to, float seconds);
+  void TickEndShields(float dt);
   // Fills the vehicle's seams, so the actor and the input reach the manager.
-  void InstallSeams();
+  void InstallSeams(PlayerSkillSeams& seams);
+  friend void InstallPlayerSkills(engine::Application& app);
 };
+
+// Makes the run's manager at boot, so the vehicle's seams are filled before any battle.
+void InstallPlayerSkills(engine::Application& app);

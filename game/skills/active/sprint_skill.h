@@ -59,18 +59,20 @@ class SprintSkill : public PlaySkillBase {
   void WeaponOpreate(bool IsEnter);
   void SprintEnd(bool status);
   void SkillEndRestoreStatus();
-  engine::Routine DelayEndSkill(std::weak_ptr<PlaySkillBase> self);
+  static engine::Routine DelayEndSkill(std::weak_ptr<PlaySkillBase> self, int sequence);
   void EndATKUpdate();
   void BeginArmorDelay();
   void EndArmorDelay();
   // Another skill is about to enter: a jump attack still pending finishes now, so its
   // invincibility, lock and slow motion do not outlive it.
   void FinishPendingEnd();
+  // The end shield counts down for whichever sprint raised it, the DC sprint or not.
+  void TickEndShield(float dt);
 
  private:
   float SprintMaxLimit() const;
-  void EndTransform();
-  // The shield of whichever sprint raised it counts down here.
-  void UpdateEndShield(float dt);
   bool ended_ = true;
+  bool aborting_ = false;
+  bool ownsShield_ = false;
+  int endSequence_ = 0;
 };

@@ -14,7 +14,20 @@ namespace engine {
 class GameObject;
 }
 
-class WeaponForwardSkill : public PlaySkillBase {
+// The two kinds that run for their duration D: a restart sets D again, an extension
+// adds D per count, and an abort ends them.
+class TimedSkill : public PlaySkillBase {
+ public:
+  using PlaySkillBase::PlaySkillBase;
+  bool OnAbort(const SkillArgs& args) override;
+  bool Reset() override;
+  float AdditionSkill(float count) override;
+
+ protected:
+  float TimedDuration() const { return Duration * DurationRate; }
+};
+
+class WeaponForwardSkill : public TimedSkill {
  public:
   explicit WeaponForwardSkill(std::shared_ptr<PlayerSkillProperty> pros);
   std::vector<engine::Quat> OriginAngleRanges;
@@ -22,12 +35,9 @@ class WeaponForwardSkill : public PlaySkillBase {
   void OnExcuteSkill() override;
   void OnStay() override;
   void OnExit() override;
-  bool OnAbort(const SkillArgs& args) override;
-  bool Reset() override;
-  float AdditionSkill(float count) override;
 };
 
-class ShowMouldSkill : public PlaySkillBase {
+class ShowMouldSkill : public TimedSkill {
  public:
   explicit ShowMouldSkill(std::shared_ptr<PlayerSkillProperty> pros);
   engine::Ref<engine::GameObject> Obj;
@@ -37,9 +47,6 @@ class ShowMouldSkill : public PlaySkillBase {
   void OnExcuteSkill() override;
   void OnStay() override;
   void OnExit() override;
-  bool OnAbort(const SkillArgs& args) override;
-  bool Reset() override;
-  float AdditionSkill(float count) override;
 };
 
 class ChangeWeaponSkill : public PlaySkillBase {
