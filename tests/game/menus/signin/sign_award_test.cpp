@@ -2,6 +2,7 @@
 // new-player award window on the shipped rows.
 #include "game/data/server_progress_datas.h"
 #include "game/menus/levelup/player_level_up_win.h"
+#include "game/menus/signin/award_grants.h"
 #include "game/menus/signin/sign_award_win.h"
 #include "tests/game/menus/meta_menu_fixture.h"
 
@@ -62,6 +63,16 @@ TEST_F(SignInTest, DayTwoGrantsBothPiecesAndTheClaimIsKeptOverARestart) {
   EnterMenu();
   EXPECT_EQ(Record().ReceiveIndex, 2);
   EXPECT_EQ(Record().LastReceiveTimeStamp, kNoon);
+}
+
+TEST_F(SignInTest, AnAwardOfTwoWeaponsMakesTwoWeapons) {
+  EnterMenu();
+  const size_t before = Items().GetAllItemByType(eBagItemType::Weapon, 0).size();
+  menus_awards::Grant(3001, 2);
+  EXPECT_EQ(Items().GetAllItemByType(eBagItemType::Weapon, 0).size(), before + 2);
+  const int gold = Player().coinCount;
+  menus_awards::Grant(ItemManager::kGoldItemID, 250);
+  EXPECT_EQ(Player().coinCount, gold + 250) << "a stack grows by the count";
 }
 
 TEST_F(SignInTest, WithEveryDayClaimedNothingMoreIsPaid) {

@@ -1,6 +1,9 @@
 // The pilot's attach skills on the shipped Rover and the two skill buttons: a timed swap
 // of the guns, a barrier filled by kills, ranges that turn with their guns.
+#include "engine/canvas/canvas.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "game/core/game_pool.h"
 #include "game/skills/active/skill_buttons.h"
 #include "tests/game/skills/active/active_skill_fixture.h"
 
@@ -149,6 +152,36 @@ TEST_F(ActiveSkillTest, ChangeWeaponRowsSplitTheirArgumentsIntoPairsAndADelay) {
     EXPECT_EQ(skill.WeaponIndexes, c.pairs);
     EXPECT_FLOAT_EQ(skill.ChangeDelayTime, c.delay);
   }
+}
+
+}  // namespace
+}  // namespace active_skill_test
+
+namespace active_skill_test {
+namespace {
+
+TEST_F(ActiveSkillTest, TheButtonsLooksFollowTheirStates) {
+  engine::GameObject* stick = GamePool::I().GetObject("Vehicles/BattleStick");
+  ASSERT_TRUE(stick);
+  Step();
+  auto* attach = stick->FindChild("Attach")->GetComponent<AttachSkillButton>();
+  auto* sprint = stick->FindChild("Sprint")->GetComponent<SprintButton>();
+  ASSERT_TRUE(attach && sprint && attach->ActiveAnimator && sprint->ActiveAnimator);
+  auto dim = [](engine::GameObject& button) {
+    return button.FindChild("Dim")->GetComponent<engine::canvas::Image>()->fillAmount;
+  };
+  attach->ReadySkill(0);
+  sprint->ReadySkill();
+  Step(20);
+  EXPECT_FLOAT_EQ(dim(attach->gameObject()), 0);
+  EXPECT_FLOAT_EQ(dim(sprint->gameObject()), 0);
+  attach->ActiveSkill();
+  sprint->CDSkill();
+  Step(20);
+  EXPECT_FLOAT_EQ(dim(attach->gameObject()), 1);
+  EXPECT_FLOAT_EQ(dim(sprint->gameObject()), 1);
+  attach->SetProcessValue(0.25f);
+  EXPECT_FLOAT_EQ(attach->ProcessValue(), 0.25f);
 }
 
 }  // namespace
