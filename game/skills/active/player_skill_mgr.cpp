@@ -204,11 +204,9 @@ void PlayerSkillMgr::ProcessUpdate() {
 }
 
 void PlayerSkillMgr::TickEndShields(float dt) {
-  // Current may be an object that a later bind replaced in the map.
-  if (SprintSkill* current = AsSprint(Current); current && GetSkill(current->ID()) != Current)
-    current->TickEndShield(dt);
-  for (const auto& [id, skill] : Skills)
-    if (SprintSkill* sprint = AsSprint(skill)) sprint->TickEndShield(dt);
+  // The shield counts down for whichever sprint raised it, the DC sprint or not.
+  if (auto owner = EndShieldOwner.lock())
+    if (SprintSkill* sprint = AsSprint(owner)) sprint->TickEndShield(dt);
 }
 
 // --- The sprint slot ---------------------------------------------------------------------------

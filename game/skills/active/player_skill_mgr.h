@@ -46,6 +46,8 @@ class PlayerSkillMgr : public BSingleton<PlayerSkillMgr> {
   bool GuideUIState = false;
   engine::Tween tweener;
   std::shared_ptr<PlaySkillBase> SuperSkill;
+  // The sprint whose end shield the car shows; there is one shield at a time.
+  std::weak_ptr<PlaySkillBase> EndShieldOwner;
 
   void Init() override;
 

@@ -17,6 +17,7 @@
 #include "game/player/vehicle/vehicle_controller.h"
 #include "game/player/weapons/weapon_controller.h"
 #include "game/services/analytics_services.h"
+#include "game/skills/active/player_skill_mgr.h"
 #include "game/skills/active/skill_context.h"
 
 using active_skills::CarAnimator;
@@ -211,7 +212,7 @@ void SprintSkill::UpdateProcess(float dt) {
 
 void SprintSkill::TickEndShield(float dt) {
   NewCarController* car = carCtrller();
-  if (!ownsShield_ || !car || !car->EnableVisualSprintEnd || EndArmorDurationTimer <= 0) return;
+  if (!car || !car->EnableVisualSprintEnd || EndArmorDurationTimer <= 0) return;
   EndArmorDurationTimer -= dt;
   if (EndArmorDurationTimer <= 0) EndArmorDelay();
 }
@@ -385,7 +386,7 @@ void SprintSkill::BeginArmorDelay() {
   car->SetCurSprintArmor(car->MaxSprintArmor() * EndArmorFactor);
   car->SprintEndGetHitTrigger = EndSheildGetHit;
   car->EnableVisualSprintEnd = true;
-  ownsShield_ = true;
+  PlayerSkillMgr::I().EndShieldOwner = weak_from_this();
   engine::Animator* robot = RobotAnimator();
   for (int id : {EndSheildBron, EndSheildGetHit, EndSheildDeath}) ResetAnimatorId(robot, id);
   SetAnimatorId(robot, EndSheildBron);
@@ -403,7 +404,11 @@ void SprintSkill::EndArmorDelay() {
   car->SetCurSprintArmor(0);
   EndArmorDurationTimer = 0;
   car->EnableVisualSprintEnd = false;
-  ownsShield_ = false;
+  // Whichever sprint raised the shield, it is gone now.
+  PlayerSkillMgr& skills = PlayerSkillMgr::I();
+  if (auto owner = skills.EndShieldOwner.lock())
+    if (auto* sprint = dynamic_cast<SprintSkill*>(owner.get())) sprint->EndArmorDurationTimer = 0;
+  skills.EndShieldOwner.reset();
 }
 
 // --- Visuals ---------------------------------------------------------------------------------------------

@@ -66,13 +66,12 @@ class SprintSkill : public PlaySkillBase {
   // Another skill is about to enter: a jump attack still pending finishes now, so its
   // invincibility, lock and slow motion do not outlive it.
   void FinishPendingEnd();
-  // The end shield counts down for whichever sprint raised it, the DC sprint or not.
+  // The end shield's countdown; the manager calls it for the sprint that raised the shield.
   void TickEndShield(float dt);
 
  private:
   float SprintMaxLimit() const;
   bool ended_ = true;
   bool aborting_ = false;
-  bool ownsShield_ = false;
   int endSequence_ = 0;
 };

@@ -200,6 +200,31 @@ TEST_F(ActiveSkillTest, AMissingRowStillGivesAnEmptySprint) {
   EXPECT_EQ(PlayerSkillMgr::GetSkillByType(Record(bad)), nullptr);
 }
 
+TEST_F(ActiveSkillTest, AShieldCountsDownForASprintOutsideTheSprintSlot) {
+  TablePlayerSkills row;
+  row.ID = 93;
+  row.SkillDuration = 3;
+  row.Args = {60, 0, 0, 1, 0};
+  row.Args1 = {1, 1, 1, 0.5f, 1.5f};
+  auto pad = PlayerSkillMgr::GetSkillByType(Record(row));
+  Skills().ExcuteSkill(pad, {true});
+  Step(10);
+  pad->OnAbort({});
+  EXPECT_TRUE(car->EnableVisualSprintEnd);
+  StepSeconds(1.6f);
+  EXPECT_FALSE(car->EnableVisualSprintEnd) << "its own 1.5 s, though it is not the DC sprint";
+  EXPECT_FLOAT_EQ(car->CurSprintArmor(), 0);
+  // A new sprint ends a shield still showing before it sets its own armour.
+  Skills().ExcuteSkill(pad, {});
+  pad->OnAbort({});
+  Skills().ExcuteDC(false);
+  EXPECT_FALSE(car->EnableVisualSprintEnd);
+  EXPECT_FLOAT_EQ(car->CurSprintArmor(), car->MaxSprintArmor());
+  Skills().AbortDC(0);
+  StepSeconds(2.1f);
+  EXPECT_FALSE(car->EnableVisualSprintEnd) << "the DC sprint's own shield runs its 2 s";
+}
+
 TEST_F(ActiveSkillTest, AbortedInBulletTimeTheSkillLeavesNoSlowMotionBehind) {
   TablePlayerSkills row;
   row.ID = 91;
