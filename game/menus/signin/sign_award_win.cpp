@@ -134,6 +134,16 @@ void BaseWin::GetSignAwards(int64_t signTimeStamp) {
   record.SaveData();
 }
 
+void BaseWin::ShowGuideStepAward() {
+  auto& guide = ServerDataManager::I().newGuideData();
+  if (guide.UIGuideStep <= 0) return;
+  const TableNewGuideAward* row = Table::DataCache::Get<TableNewGuideAward>(static_cast<uint32_t>(guide.UIGuideStep));
+  if (!row) return;
+  guide.UIGuideStep += 1;
+  guide.SaveData();
+  ShowPlayerNewGuideAwardWin(row->ID);
+}
+
 void BaseWin::ShowPlayerNewGuideAwardWin(uint32_t cfgID) {
   BrindleUI::PanelBase* panel = BrindleUI::PanelManager::Instance().CurrentScene();
   if (!panel) return;

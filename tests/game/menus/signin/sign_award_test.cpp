@@ -1,6 +1,7 @@
 // The daily sign-in on the shipped table (7 days: gold, weapon parts, ...) and the
 // new-player award window on the shipped rows.
 #include "game/data/server_progress_datas.h"
+#include "game/data/tables.h"
 #include "game/menus/levelup/player_level_up_win.h"
 #include "game/menus/signin/award_grants.h"
 #include "game/menus/signin/sign_award_win.h"
@@ -102,12 +103,12 @@ TEST_F(SignInTest, TheAwardGrantsAsItFillsAndItsSpecialEntryUnlocksTheCarSkill) 
   EnterMenu();
   Player().EnableCarSkill = false;
   const int gold = Player().coinCount;
-  Hub()->ShowPlayerNewGuideAwardWin(2);  // 200 gold, 2 weapon parts, the skill unlock
+  Hub()->ShowPlayerNewGuideAwardWin(3);  // 300 gold, 10 of item 101, the skill unlock
   Frames(2);
   auto* win = Window<PlayerLevelUpWin>("PlayerLevelUpWin");
   ASSERT_TRUE(win && win->isShowing());
-  EXPECT_EQ(Player().coinCount, gold + 200);
-  EXPECT_EQ(Items().GetItemCount(1001), 2);
+  EXPECT_EQ(Player().coinCount, gold + 300);
+  EXPECT_EQ(Items().GetItemCount(101), 10);
   EXPECT_TRUE(Player().EnableCarSkill);
   EXPECT_EQ(win->AwardList->numItems(), 3);
   EXPECT_EQ(win->UiCtrls.at("AwardCount")->selectedPage(), "3");
@@ -116,6 +117,26 @@ TEST_F(SignInTest, TheAwardGrantsAsItFillsAndItsSpecialEntryUnlocksTheCarSkill) 
   Start();
   EnterMenu();
   EXPECT_TRUE(Player().EnableCarSkill) << "saved";
+}
+
+TEST_F(SignInTest, TheGuideStepsAwardShowsOnceAtTheMenusLoad) {
+  SceneMgr::I();
+  Frames(1);
+  SceneMgr::I().InitServerData();
+  ServerDataManager::I().newGuideData().UIGuideStep = 1;
+  const size_t weapons = Items().GetAllItemByType(eBagItemType::Weapon, 0).size();
+  EnterMenu();
+  auto* win = Window<PlayerLevelUpWin>("PlayerLevelUpWin");
+  ASSERT_TRUE(win && win->isShowing());
+  ASSERT_TRUE(win->NewGuideAwardData);
+  EXPECT_EQ(win->NewGuideAwardData->ID, 1u);
+  EXPECT_EQ(Items().GetAllItemByType(eBagItemType::Weapon, 0).size(), weapons + 1);
+  EXPECT_EQ(ServerDataManager::I().newGuideData().UIGuideStep, 2);
+  Start();
+  EnterMenu();
+  auto* again = Window<PlayerLevelUpWin>("PlayerLevelUpWin");
+  EXPECT_TRUE(!again || !again->isShowing()) << "paid once: step 2 has no award";
+  EXPECT_EQ(Items().GetAllItemByType(eBagItemType::Weapon, 0).size(), weapons + 1);
 }
 
 TEST_F(SignInTest, AnAwardRowSkipsWhatItCannotPayAndAnUnknownRowClosesTheWindow) {
