@@ -1,6 +1,7 @@
 // The sprint on the shipped Rover: its row (5 s, two charges, 6 s to refill one, an end
 // shield of 30 % of the armour for 2 s), the armour drain, the pad's extension, the super
 // sprint's take-over, and the ends that must leave nothing behind.
+#include "engine/animation/animator.h"
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
 #include "tests/game/skills/active/active_skill_fixture.h"
@@ -24,6 +25,10 @@ TEST_F(ActiveSkillTest, ASprintDrivesTheCarDrainsItsArmourAndTurnsBackBehindAShi
   EXPECT_FLOAT_EQ(car->MaxSprintArmor(), armour);
   EXPECT_FLOAT_EQ(sprint.TimeLeft, 5);
   EXPECT_TRUE(car->buffCtr->CheckBuffExist(BuffType::Invincible)) << "invincible while it runs";
+  ASSERT_TRUE(car->HpBarAnimator);
+  EXPECT_TRUE(car->HpBarAnimator->GetBool("ToCar")) << "the head bar follows the form";
+  ASSERT_TRUE(sprint.dicEffects[EffectType::Stay]) << "the vehicle's effect children";
+  EXPECT_TRUE(sprint.dicEffects[EffectType::Stay]->gameObject().activeSelf());
 
   StepSeconds(2.5f);
   EXPECT_NEAR(car->CurSprintArmor() / armour, 0.5f, 0.03f) << "half the armour in half the time";
@@ -32,6 +37,9 @@ TEST_F(ActiveSkillTest, ASprintDrivesTheCarDrainsItsArmourAndTurnsBackBehindAShi
   ASSERT_TRUE(StepUntil([&] { return !vehicle->IsSprint(); }, 3.5f));
   EXPECT_EQ(sprint.state, SkillState::end);
   EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(sprint.dicEffects[EffectType::Stay]->gameObject().activeSelf());
+  EXPECT_FALSE(sprint.dicEffects[EffectType::Start]->gameObject().activeSelf());
+  EXPECT_FALSE(car->buffCtr->GetBuffByID(7101)) << "the invincibility ends with the sprint";
   EXPECT_FLOAT_EQ(sprint.ProcessValue, 0) << "a sprint used to its end refunds nothing";
   EXPECT_TRUE(car->EnableVisualSprintEnd);
   EXPECT_NEAR(car->CurSprintArmor(), car->MaxSprintArmor() * 0.3f, 1e-3f);
