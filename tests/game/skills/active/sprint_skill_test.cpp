@@ -61,6 +61,21 @@ TEST_F(ActiveSkillTest, ThePadExtendsARunningSprintWithoutAChargeAndRefillsItsAr
   EXPECT_TRUE(sprint.IsDisCurve) << "the speed stays where the curve left it";
 }
 
+TEST_F(ActiveSkillTest, ReleasingTheStickSlowsTheSprintOnlyAfterItsInputDelay) {
+  Skills().ExcuteDC(false);
+  Step(6);
+  Skills().InputReleased(0.4f);
+  EXPECT_FLOAT_EQ(TimeScale(*app), 1) << "not in the first half second";
+  StepSeconds(0.5f);
+  Skills().InputReleased(0.4f);
+  EXPECT_FLOAT_EQ(TimeScale(*app), 0.4f);
+  Skills().InputHeld();
+  EXPECT_FLOAT_EQ(TimeScale(*app), 1);
+  car->LockOperate = true;
+  Skills().InputReleased(0.4f);
+  EXPECT_FLOAT_EQ(TimeScale(*app), 1) << "locked control keeps full speed";
+}
+
 TEST_F(ActiveSkillTest, ChargesRefillOneAfterAnotherAndTheButtonCountsNoChargeItLacks) {
   SprintSkill& sprint = Sprint();
   for (int use = 0; use < 2; ++use) {
