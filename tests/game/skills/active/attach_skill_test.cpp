@@ -180,6 +180,12 @@ TEST_F(ActiveSkillTest, TheButtonsLooksFollowTheirStates) {
   Step(20);
   EXPECT_FLOAT_EQ(dim(attach->gameObject()), 1);
   EXPECT_FLOAT_EQ(dim(sprint->gameObject()), 1);
+  auto* taps = attach->gameObject().GetComponent<engine::canvas::CanvasGroup>();
+  ASSERT_TRUE(taps);
+  EXPECT_FALSE(taps->blocksRaycasts) << "the attach button takes taps only while it looks ready";
+  attach->ReadySkill(0);
+  Step(20);
+  EXPECT_TRUE(taps->blocksRaycasts);
   attach->SetProcessValue(0.25f);
   EXPECT_FLOAT_EQ(attach->ProcessValue(), 0.25f);
 }
