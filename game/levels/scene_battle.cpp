@@ -71,6 +71,7 @@ void SceneBattle::InitLevelEnd() { IsSceneInited = true; }
 void SceneBattle::LeaveScene() {
   LevelLinks::LockPlayer(false, false);
   LevelLinks::AbortSprint();
+  LevelLinks::LeaveSkills();
   if (BattleUI* hud = SceneMgr::I().GetBattleUI()) hud->ClearAllHpBar();
   AllEnemys.clear();
   GamePool::I().Reset();
