@@ -25,6 +25,7 @@ class KeptEffect {
   // Takes the object when it has none (or lost it); null when the pool has none.
   engine::GameObject* Take(const std::string& name);
   engine::GameObject* Object() const { return object_.Get(); }
+  bool Shown() const { return shown_ && object_; }
   // Restarts the parked object.
   void Show();
   // Stops and parks it (a second call does nothing).
