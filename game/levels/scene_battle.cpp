@@ -69,6 +69,7 @@ void SceneBattle::InitLevel() {
 void SceneBattle::InitLevelEnd() { IsSceneInited = true; }
 
 void SceneBattle::LeaveScene() {
+  LevelLinks::ClearBattlePicks();
   LevelLinks::LockPlayer(false, false);
   LevelLinks::AbortSprint();
   LevelLinks::LeaveSkills();
@@ -145,6 +146,7 @@ void SceneBattle::DecideGameOver(bool bWin) {
   if (PlayerExtraRebrithCount > 0 && RebrithHp > 0) {
     scenes.MainPlayerRebirth(RebrithHp);
     PlayerExtraRebrithCount -= 1;
+    LevelLinks::SpendExtraRevive();
     return;
   }
   if (PlayerRebrithCount > 0) {
