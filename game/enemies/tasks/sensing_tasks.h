@@ -2,6 +2,9 @@
 // The enemy tree's tasks that look for the player's vehicle and that start,
 // break and end skills, or end the enemy itself. Each tick of those marked so
 // first waits while the game is paused.
+#include <string>
+#include <vector>
+
 #include "engine/base/ref.h"
 #include "engine/behaviour/task.h"
 #include "engine/behaviour/variables.h"
@@ -24,6 +27,22 @@ class AIFindEnemy : public engine::Task {
   engine::Shared<bool> IsFindPath{false};
   bool bFindObject = false;  // found once; never cleared
   engine::Ref<engine::NavAgent> navMeshAgent;
+
+  void OnStart() override;
+  engine::TaskStatus OnTick() override;
+};
+
+// Is a live hostile unit with the tag within reach? Searched once, when the task
+// starts; the enemy's own object, the player's combat actor (found through its
+// hit box) or a destructible object goes into ReturnObject.
+class AIFindEnemyEx : public engine::Task {
+ public:
+  static void Describe(engine::Fields<AIFindEnemyEx>& f);
+  engine::Shared<engine::Ref<engine::GameObject>> ReturnObject;
+  engine::Shared<float> CheckDistance{10};
+  engine::Shared<std::vector<std::string>> EnemyLayerMask;  // layer names
+  engine::Shared<std::string> EnemyTag;
+  bool bFind = false;
 
   void OnStart() override;
   engine::TaskStatus OnTick() override;

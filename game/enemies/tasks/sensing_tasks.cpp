@@ -1,10 +1,17 @@
-#include "game/enemies/sensing_tasks.h"
+#include "game/enemies/tasks/sensing_tasks.h"
 
 #include "engine/navigation/nav_components.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "game/combat/objects/hit_object_controller.h"
+#include "game/core/common_function.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
 #include "game/enemies/enemy_controller.h"
+#include "game/enemies/tasks/movement_tasks.h"
+#include "game/player/loadout/main_player_logic.h"
+#include "game/player/vehicle/new_car_controller.h"
 
 namespace {
 using engine::TaskStatus;
@@ -58,6 +65,61 @@ TaskStatus AIFindEnemy::OnTick() {
 }
 
 ENGINE_REGISTER_TASK(AIFindEnemy, "AIFindEnemy");
+
+void AIFindEnemyEx::Describe(engine::Fields<AIFindEnemyEx>& f) {
+  f.Base<engine::Task>();
+  f.Add("ReturnObject", &AIFindEnemyEx::ReturnObject);
+  f.Add("CheckDistance", &AIFindEnemyEx::CheckDistance);
+  f.Add("EnemyLayerMask", &AIFindEnemyEx::EnemyLayerMask);
+  f.Add("EnemyTag", &AIFindEnemyEx::EnemyTag);
+}
+
+namespace {
+// The living unit a collider on one of the searched layers stands for, as the
+// object that goes into the tree; null when it does not count.
+engine::GameObject* LivingUnitOf(engine::Collider& collider, std::string_view layer) {
+  engine::GameObject& object = collider.gameObject();
+  if (layer == "Enemy") {
+    const EnemyController* enemy = object.GetComponent<EnemyController>();
+    return enemy && enemy->IsAlive ? &object : nullptr;
+  }
+  if (layer == "GetHit") {
+    const GetHitBox* box = object.GetComponent<GetHitBox>();
+    MainPlayerLogic* player = SceneMgr::I().MainPlayer<MainPlayerLogic>();
+    NewCarController* car = player ? player->_CarController() : nullptr;
+    if (!box || !box->IsPlayer || !car || !car->IsAlive) return nullptr;
+    return &car->gameObject();
+  }
+  if (layer == "InteractiveObject" || layer == "CanAimed") {
+    const HitObjectController* unit = object.GetComponent<HitObjectController>();
+    return unit && unit->IsAlive ? &object : nullptr;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void AIFindEnemyEx::OnStart() {
+  ReturnObject.Set(nullptr);
+  bFind = false;
+  const auto found = Common::CommonFunction::OverlapSphere(transform().position(), *CheckDistance,
+                                                           static_cast<int>(enemy_tasks::MaskOf(*EnemyLayerMask)));
+  const engine::Layers& layers = world().layers();
+  for (engine::Collider* collider : found) {
+    if (!collider || !collider->gameObject().CompareTag(*EnemyTag)) continue;
+    if (engine::GameObject* unit = LivingUnitOf(*collider, layers.NameOf(collider->gameObject().layer()))) {
+      ReturnObject.Set(unit);
+      bFind = true;
+      return;
+    }
+  }
+}
+
+TaskStatus AIFindEnemyEx::OnTick() {
+  if (Paused()) return TaskStatus::Running;
+  return bFind ? TaskStatus::Success : TaskStatus::Failure;
+}
+
+ENGINE_REGISTER_TASK(AIFindEnemyEx, "AIFindEnemyEx");
 
 void AIUseSkill::Describe(engine::Fields<AIUseSkill>& f) {
   f.Base<engine::Task>();
