@@ -31,4 +31,6 @@ struct PlayerSkillSeams {
   // The bound sprint skill's damage multiplier; none without a sprint skill.
   std::function<std::optional<float>()> SprintDamageRate;
   std::function<void(uint32_t count)> SetSprintCount;
+  // The bound sprint skill's state; none without a sprint skill.
+  std::function<std::optional<SkillState>()> SprintState;
 };
