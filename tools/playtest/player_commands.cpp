@@ -6,6 +6,7 @@
 #include "engine/base/value.h"
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
+#include "game/core/scene_mgr.h"
 #include "game/player/input/joystick.h"
 #include "tools/playtest/driver.h"
 
@@ -48,6 +49,19 @@ void AddPlayerCommands(Driver& driver) {
   auto held = std::make_shared<HeldStick>();
   driver.onStart.push_back([held](Driver&) { *held = {}; });
   Commands& c = driver.commands();
+
+  // What the level menus do when a player picks a level: its pattern, the
+  // sub-level at that index, and the battle.
+  c.Add("level", "level LEVEL INDEX", [](const Line& line) -> Started {
+    int64_t level = 0, index = 0;
+    if (line.args.size() != 2 || !engine::ParseInt(line.args[0], level) || !engine::ParseInt(line.args[1], index))
+      return Started{Progress::Fail("level takes a level ID and a sub-level index"), nullptr};
+    SceneMgr& scenes = SceneMgr::I();
+    scenes.InitLevels(static_cast<uint32_t>(level));
+    scenes.SetSubLevelByIndex(static_cast<int>(index), -1);
+    scenes.GotoScene(eSceneType::eSceneType_battleCommon);
+    return Started{};
+  });
 
   c.Add("stick", "stick X Y", [&driver, held](const Line& line) {
     double x = 0, y = 0;
