@@ -45,6 +45,8 @@ class PlayerWeaponAccessoriesUI : public engine::Component {
 
  private:
   void ShowNext();
+  void PickupAccessoriesById(int id);
+  void PickupPassiveSkillById(int id);
 };
 
 class TempWeaponUI : public engine::Component {
@@ -87,7 +89,6 @@ class TempWeaponUI : public engine::Component {
 
  private:
   void InitByValue(const engine::Value& arg);
-  void CutDownByValue(const engine::Value& count);
   void StartFlights();
   void EndCutDown(float targetFill);
   void Fly(int index, engine::Vec2 to);

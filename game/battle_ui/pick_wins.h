@@ -16,6 +16,7 @@ class List;
 class Widget;
 }  // namespace engine::widgets
 struct BattleRewardItem;
+using BattleRewardPtr = std::shared_ptr<BattleRewardItem>;
 
 // What the pick windows share: the pause while shown, the first weapon's
 // accessories, an offered item's display row and its grant.
@@ -32,6 +33,8 @@ class BattlePickWin : public BrindleUI::UiBase {
  protected:
   void OnShown() override;
   void OnHide() override;
+  // What a window does on showing before game time stops.
+  virtual void BeforePause() {}
   // Fills "AccessoriesList" with the first mounted weapon's accessories.
   void InitCurrentWeaponAccessories();
   // The day's rewarded pick-all uses left, after the day's refill.
@@ -45,15 +48,14 @@ class BattlePickWin : public BrindleUI::UiBase {
 class WeaponAccPickWin : public BattlePickWin {
  public:
   using BattlePickWin::BattlePickWin;
-  ~WeaponAccPickWin() override;
   std::string WinName() const override { return "WeaponAccPickWin"; }
 
   engine::widgets::List* AccessorieList = nullptr;  // "Acc_Btn"
   engine::widgets::List* CurrentAccList = nullptr;  // "AccessoriesList"
-  std::vector<BattleRewardItem> ItemDatas;
+  std::vector<BattleRewardPtr> ItemDatas;           // copies of the offer
   bool IsShowTips = false;
 
-  void SetAccessories(const std::vector<BattleRewardItem>& items, bool bHighLevel, bool IsUseAdPick);
+  void SetAccessories(const std::vector<BattleRewardPtr>& items, bool bHighLevel, bool IsUseAdPick);
   void OnPick(const BattleRewardItem& item);
   void OnPickAll();
   void OnClickShowTips();
@@ -69,11 +71,10 @@ class WeaponAccPickWin : public BattlePickWin {
 class WeaponAccHealthPickWin : public BattlePickWin {
  public:
   using BattlePickWin::BattlePickWin;
-  ~WeaponAccHealthPickWin() override;
   std::string WinName() const override { return "WeaponAccHealthPickWin"; }
 
   engine::widgets::List* CurrentAccList = nullptr;  // "AccessoriesList"
-  std::unique_ptr<BattleRewardItem> pickItem;       // the one item offered; null before an offer
+  BattleRewardPtr pickItem;                         // the one item offered; null before an offer
   float HealthValue = 0;                            // a share of maximum health: 0.3 is 30 %
 
   void SetAccessories(const BattleRewardItem& item, float healthValue);
@@ -102,5 +103,6 @@ class SkillPickWin : public BattlePickWin {
 
  protected:
   void OnInit() override;
-  void OnShown() override;
+  // The held passive skills start over before the pick.
+  void BeforePause() override;
 };

@@ -5,6 +5,7 @@
 // one reel. Then the chest closes, the battle resumes and the chest goes.
 // Its timing runs on real time, since the game is paused while it is open.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class Label;
 }  // namespace canvas
 }  // namespace engine
 struct BattleRewardItem;
+using BattleRewardPtr = std::shared_ptr<BattleRewardItem>;
 class SlotMachineController;
 class TriggerCameraFilter;
 
@@ -45,9 +47,9 @@ class SlotMachineUI : public engine::Component {
   engine::Ref<engine::Animator> CanvasAni;
   std::string RollAniName;
   engine::Ref<SlotMachineController> parent;
-  std::vector<BattleRewardItem> CurrentItem;  // the reel's reward (one entry once shown)
+  BattleRewardPtr CurrentItem;  // the reel's reward
 
-  void SetSkillIcons(const std::vector<BattleRewardItem>& items, bool is777);
+  void SetSkillIcons(const std::vector<BattleRewardPtr>& items, bool is777);
   void OnStart() override;
 
  private:
@@ -79,8 +81,8 @@ class SlotMachineController : public LogicTriggerBase {
   engine::Ref<TriggerCameraFilter> cameraFilter;
   float brithTime = 1;
   engine::Ref<engine::canvas::Button> Skip777Btn;
-  int TempAccCount = 2;                 // filler icons per reel
-  std::vector<BattleRewardItem> Items;  // granted, in order
+  int TempAccCount = 2;                // filler icons per reel
+  std::vector<BattleRewardPtr> Items;  // granted, in order
   bool IshighLevel = false;
   float updateTime = 0;
   SlotMachineState state = SlotMachineState::Ready;
@@ -90,11 +92,11 @@ class SlotMachineController : public LogicTriggerBase {
   void OnEnter(engine::Collider& other) override;
   void ActiveMachine();
   void InitSlotMachineUI();
-  std::vector<BattleRewardItem> GetBattleRewards();
-  static bool Is777(const std::vector<BattleRewardItem>& rewards);
-  void SelectItem(const BattleRewardItem& item);
+  std::vector<BattleRewardPtr> GetBattleRewards();
+  static bool Is777(const std::vector<BattleRewardPtr>& rewards);
+  void SelectItem(const BattleRewardPtr& item);
   void DropItem();
-  void PickItem(const BattleRewardItem& pickItem);
+  void PickItem(const BattleRewardPtr& pickItem);
   void SlotEnd();
   void OnSkip777();
 

@@ -9,7 +9,6 @@
 
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
-#include "engine/render/handles.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 
@@ -58,9 +57,11 @@ class EvnObjectDataChange : public engine::Component {
 struct CullObject {
   static void Describe(engine::Fields<CullObject>& f);
   engine::Ref<engine::MeshRenderer> render;
-  engine::MaterialHandle OriMat;  // the renderer's own, taken at start
-  std::string ChangeMat;          // shown while culled
+  std::string OriMat;     // the renderer's own, taken at start
+  std::string ChangeMat;  // shown while culled
   bool Init();
+  // Puts a material on the renderer.
+  void Show(const std::string& material) const;
 };
 
 class RayCullObject : public engine::Component {
@@ -87,7 +88,9 @@ class RayCullController : public engine::Component {
   // Culled objects, by the object; a destroyed one's entry is dropped.
   std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<RayCullObject>>> CullObjs;
 
+  // The player's vehicle, found on first use.
   engine::Transform* Player();
+  void SetPlayer(engine::Transform* player) { player_ = player; }
   void AddCullObject(engine::GameObject* object);
   void RemoveCullObject(engine::GameObject* object);
   void Check();
