@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/tween.h"
 #include "game/core/ui_base.h"
 #include "game/data/server_main_player_data.h"
 #include "game/menus/garage/add_property_value_info.h"
@@ -184,4 +185,6 @@ class BaseWin : public BrindleUI::UiBase {
   bool PayForBattle(bool reportBattleStart);
 
   engine::Ref<SceneMainUI> scene_;
+  // The running count of each stat block, by block name.
+  std::map<std::string, engine::Tween> statTweens_;
 };

@@ -23,8 +23,9 @@ class AFKManager : public BMonoSingleton<AFKManager> {
   using Drops = std::vector<std::shared_ptr<ServerDatas::ServerAfkData>>;
 
   int64_t StartTimeStamp = 0;  // 0 or less: not started
-  // The rolled drops; after loading, the very list the save record holds.
-  std::shared_ptr<Drops> AwardDrops;
+  // The rolled drops: the very list the save record holds, once the accrual is
+  // resumed or started; null before.
+  Drops* AwardDrops();
   float TimeNowInSec = 0;  // elapsed idle seconds, capped
   bool bUpdate = false;    // accrual runs; off once the cap is reached
 
@@ -55,4 +56,7 @@ class AFKManager : public BMonoSingleton<AFKManager> {
   void ShowAFKData();
 
   void OnPhysicsStep() override;
+
+ private:
+  bool dropsBound_ = false;
 };

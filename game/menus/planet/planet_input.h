@@ -58,5 +58,6 @@ class PlanetInput : public engine::Component {
   void Release(engine::Vec2 position);
   void Rotate(float degrees, engine::Vec3 axis);
   engine::Ref<engine::CameraView> cam_;
+  engine::Vec2 tapPosition_{0};
   bool pressOverUi_ = false;
 };

@@ -8,6 +8,7 @@
 // the camera zooms in, the strongholds show, and taps go to them and to the
 // chapter marker (SelectBonusLevel).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -121,7 +122,7 @@ class PlanetLogic : public engine::Component {
   bool IsEnableSelectPlanet = false;
   bool IsEnableSelectPoint = false;
   bool IsEnableRotatePlanet = false;
-  uint32_t PlanetLayer = 0;  // layers the tap ray hits
+  std::vector<std::string> PlanetLayer;  // names of the layers the tap ray hits
   engine::Ref<PlanetStrongholdLogic> LastSelectPoint;
   engine::Quat RotateTo{1, 0, 0, 0};
   int lastAreaIndex = 0;  // the newest opened area

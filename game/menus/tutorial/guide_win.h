@@ -39,6 +39,9 @@ class GuideWin : public BrindleUI::UiBase {
   float UnLockUITime = 0;  // 0: no unlock timer running
   const TableMainUIGuide* CurrentGuideData = nullptr;
 
+  // Opens the overlay over the hub at that step; the hub's panel stays the
+  // current one, so later windows belong to it and not to the overlay.
+  static void Begin(uint32_t GuideID);
   // Starts or continues the overlay at that step.
   void OnGuide(uint32_t GuideID);
   void OnArrowBtnClick();
@@ -60,6 +63,8 @@ class GuideWin : public BrindleUI::UiBase {
   // A widget's rectangle in the overlay's own space.
   engine::ui::Rect RectInOverlay(const engine::widgets::Widget& widget) const;
   void StopHandLoop();
+  // One half of the drag step's loop: the hand from `from` to `to`, then `next`.
+  void MoveHand(engine::Vec2 from, engine::Vec2 to, void (GuideWin::*next)());
   // Bumped whenever the drag-step loop must end, so its pending moves do nothing.
   int handLoop_ = 0;
   engine::Ref<engine::widgets::Widget> clickTarget_;
