@@ -116,6 +116,9 @@ void BaseWin::OnInit() {
   if (Controller* pages = Ctrl(kPages)) pages->onChanged.Add(this, [this] { OnWindowSelected(); });
   StrengthTimeText = dynamic_cast<Text*>(Find("Btn_Energy/TimeCount"));
   if (StrengthTimeText) StrengthTimeText->SetVisible(false);
+  WirePilotPages();
+  WireStore();
+  WireTasksAndPass();
   InitEvents();
 }
 
@@ -126,6 +129,9 @@ void BaseWin::OnShown() {
   DispatchStrengthManager::I().Init();
   if (SceneMainUI* scene = Scene())
     if (MainUI* overlay = scene->MainUIScript()) overlay->VellumWin = engine::Ref<BaseWin>(this);
+  InitCarList();
+  SelectCarByData();
+  InitTokenLevel();
   UiBase::OnShown();
 }
 
@@ -156,6 +162,10 @@ static void Wire(BaseWin* self, bool add) {
   Listen(add, GameEventType::SelectLevelStart, DelegateCallBack<>(self, &BaseWin::SelectLevelStart));
   Listen(add, GameEventType::PlantRotateStart, DelegateCallBack<>(self, &BaseWin::PlantRotateStart));
   Listen(add, GameEventType::PlantActiveLevel, DelegateCallBack<>(self, &BaseWin::ActivePlantLevel));
+  Listen(add, GameEventType::DriverDataChange,
+         DelegateCallBack<Property::DriverFlushData>(self, &BaseWin::RefreshDriverUI));
+  Listen(add, GameEventType::GetCarSkin, DelegateCallBack<uint32_t, uint32_t>(self, &BaseWin::OnGetCarSkin));
+  Listen(add, GameEventType::TokenExpChange, DelegateCallBack<>(self, &BaseWin::InitTokenLevel));
 }
 
 void BaseWin::InitEvents() { Wire(this, true); }

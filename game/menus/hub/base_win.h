@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/math.h"
 #include "game/core/ui_base.h"
 #include "game/menus/items/item_base.h"
 #include "game/menus/level/level_info.h"
@@ -27,6 +28,9 @@ class Widget;
 }  // namespace engine::widgets
 class SceneMainUI;
 class MainPlayerLogic;
+namespace Property {
+struct DriverFlushData;
+}
 
 class BaseWin : public BrindleUI::UiBase {
  public:
@@ -82,6 +86,47 @@ class BaseWin : public BrindleUI::UiBase {
   static std::string GetLevelIndexString(int index);
   static void SetSkillIcon(uint32_t ItemID, int type, engine::widgets::Widget& component);
 
+  // --- The garage's pilot card, vehicle list and skins (pilot/) ----------------------
+  engine::widgets::List* mechlist = nullptr;
+  int CurrentSelectCarIndex = 0;
+  int CurrentSelectCarSkinIndex = 0;
+  int CurrentSelectDriverIndex = 0;
+  engine::Color DriverItemColor{1, 1, 1, 1};
+  void InitCarList();
+  void UpdateCarList();
+  void SelectCarByData();
+  void SelectCar(int index);
+  void SelectSkin(int index);
+  void SelectDriver(int index);
+  void ReflushDriverSkill();
+  void UpdateDriverLevelUpItem();
+  void RefreshDriverUI(Property::DriverFlushData data);
+  void OnClickPilotLevelUpBtn();
+  void OnPilotSkill1Click();
+  void OnGetCarSkin(uint32_t carID, uint32_t skinID);
+  void OnMechlistItemClick(engine::widgets::EventContext& context);
+  void OnSelectCarBtnClick();
+  void OnSkinListItemClick(engine::widgets::EventContext& context);
+  void OnChangeTeam();
+  void OnChangeMech();
+  void OnChangePilot();
+
+  // --- The store and stamina purchase (store/) -------------------------------------
+  void InitStore();
+  void OnStoreBtnClick(engine::widgets::EventContext& context);
+  void OnClickShowStore();
+  void OnAddGoldClick();
+  void OnAddGemClick();
+  void OnAddStrengthClick();
+
+  // --- Daily tasks and the battle pass (tasks/, pass/) -----------------------------
+  void OnClickQusetBtn();
+  void OnCloseQuset();
+  void SetTaskBtnState(bool bHasTaskReceived);
+  void ShowTokenAwardEffect();
+  void InitTokenLevel();
+  void OnClickBattlePassBtn();
+
   // --- Item slots -------------------------------------------------------------------
   // A reward by table ID and count.
   static void SetItemInfo(engine::widgets::Widget& com, uint32_t itemID, int itemcount, bool needclick);
@@ -105,6 +150,10 @@ class BaseWin : public BrindleUI::UiBase {
  private:
   void InitEvents();
   void RemoveEvents();
+  // Each page's buttons, wired once from OnInit.
+  void WirePilotPages();
+  void WireStore();
+  void WireTasksAndPass();
   engine::widgets::Controller* Ctrl(const std::string& name) const;
   engine::widgets::Widget* Find(const std::string& path) const;
   void SetEnterButtonsTouchable(bool touchable);
