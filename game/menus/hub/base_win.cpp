@@ -119,6 +119,9 @@ void BaseWin::OnInit() {
   if (StrengthTimeText) StrengthTimeText->SetVisible(false);
   InitGarage();
   InitGrowth();
+  WirePilotPages();
+  WireStore();
+  WireTasksAndPass();
   InitEvents();
 }
 
@@ -132,6 +135,9 @@ void BaseWin::OnShown() {
   DispatchStrengthManager::I().Init();
   if (SceneMainUI* scene = Scene())
     if (MainUI* overlay = scene->MainUIScript()) overlay->VellumWin = engine::Ref<BaseWin>(this);
+  InitCarList();
+  SelectCarByData();
+  InitTokenLevel();
   UiBase::OnShown();
 }
 
@@ -169,6 +175,10 @@ static void Wire(BaseWin* self, bool add) {
   Listen(add, GameEventType::SelectLevelStart, DelegateCallBack<>(self, &BaseWin::SelectLevelStart));
   Listen(add, GameEventType::PlantRotateStart, DelegateCallBack<>(self, &BaseWin::PlantRotateStart));
   Listen(add, GameEventType::PlantActiveLevel, DelegateCallBack<>(self, &BaseWin::ActivePlantLevel));
+  Listen(add, GameEventType::DriverDataChange,
+         DelegateCallBack<Property::DriverFlushData>(self, &BaseWin::RefreshDriverUI));
+  Listen(add, GameEventType::GetCarSkin, DelegateCallBack<uint32_t, uint32_t>(self, &BaseWin::OnGetCarSkin));
+  Listen(add, GameEventType::TokenExpChange, DelegateCallBack<>(self, &BaseWin::InitTokenLevel));
 }
 
 void BaseWin::InitEvents() { Wire(this, true); }
