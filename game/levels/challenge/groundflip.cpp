@@ -188,8 +188,10 @@ void ChallengeGroundflipTerrainLogic::OnFail() {
 }
 
 void ChallengeGroundflipTerrainLogic::MovePlayer() {
+  // Placed directly: the scene manager's placing would switch the movement back on.
   LevelLinks::EnableCarMovement(false);
-  if (ResetPos) SceneMgr::I().SetPlayerPosition(ResetPos.Get(), false);
+  if (engine::GameObject* car = LevelLinks::CarObject(); car && ResetPos)
+    car->transform().SetPosition(ResetPos->position());
 }
 
 void ChallengeGroundflipTerrainLogic::OnReset() {

@@ -61,7 +61,10 @@ void TriggerAddBuff::OnStart() {
   if (!Table::DataCache::Get<TableBuff>(static_cast<uint32_t>(buffID))) {
     BLog::LogError("添加BUFF触发器出错，无效的BUFFID：{}", buffID);
     DestroyTrigger();
+    return;
   }
+  // A pad enabled before the vehicle was built listens from its first frame.
+  OnEnable();
 }
 
 void TriggerAddBuff::OnEnable() {
