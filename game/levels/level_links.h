@@ -43,6 +43,8 @@ void PlayRobotState(const std::string& state, int layer);
 // --- The player's skills ----------------------------------------------------------------
 // Ends a running sprint at once.
 void AbortSprint();
+// Every running player skill ends with the battle.
+void LeaveSkills();
 
 // --- The battle around ------------------------------------------------------------------
 void ShowBattleUI(bool show);
@@ -51,5 +53,12 @@ engine::Animator* CameraAnimator();
 void RemoveTempItems();
 // Loads the scripted skills the enemies use.
 void InitScriptedSkills();
+
+// --- The daily tasks ----------------------------------------------------------------------
+enum class DailyTask : int {
+  PassSmallLevelScene = 14,   // a stronghold won
+  StartSmallLevelScene = 17,  // a stronghold started
+};
+void CountDailyTask(DailyTask task);
 
 }  // namespace LevelLinks
