@@ -257,11 +257,7 @@ void UpdateEnemys::AddEnemy() {
 
 engine::GameObject* UpdateEnemys::InstantiateEnemy(const engine::GameObject* mould) {
   if (!mould) return nullptr;
-  // The copy is made in the point's space: the spawn position and an upright
-  // facing are carried into it, so the enemy stands where the area says.
-  const engine::Vec3 at = transform().InverseTransformPoint(GetRandomPoint(false));
-  const engine::Quat upright = glm::inverse(transform().rotation());
-  engine::GameObject* obj = world().Instantiate(*mould, at, upright, &gameObject());
+  engine::GameObject* obj = world().Instantiate(*mould, GetRandomPoint(false), engine::math::Identity(), &gameObject());
   obj->SetActive(true);
   obj->SetName(std::to_string(m_RefCount) + "_" + obj->name());
   m_RefCount += 1;
