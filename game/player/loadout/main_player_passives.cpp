@@ -10,6 +10,7 @@
 #include "game/data/data_cache.h"
 #include "game/data/server_data_manager.h"
 #include "game/data/tables.h"
+#include "game/levels/challenge/challenge_property.h"
 #include "game/levels/pick_up_type.h"
 #include "game/levels/rewards/battle_item_pool.h"
 #include "game/player/accessories/accessories_property.h"
@@ -41,7 +42,12 @@ const Tablesublevels* LevelRow() {
 }
 
 // The level row of the random challenge being played.
-const TableChallengeLevel* CurrentChallengeLevel() { return nullptr; }
+const TableChallengeLevel* CurrentChallengeLevel() {
+  const SceneBase* mode = Mode();
+  const auto* record =
+      mode ? dynamic_cast<const Property::SubLevelChallengeProperty*>(mode->subLevelProperty.get()) : nullptr;
+  return record ? record->m_ChallengeLevelTable : nullptr;
+}
 
 template <class Map>
 auto* Lookup(Map& map, int key) {
