@@ -1,8 +1,8 @@
 #include "game/levels/entry/guide_drive.h"
 
-// Until the player's active skills are in, no guide skill runs: the entry
-// volumes then hand the camera and the input back on their own.
+#include "game/skills/active/player_skill_mgr.h"
+
 namespace GuideDrive {
-void Start(bool /*showPrompt*/) {}
-bool Abort() { return false; }
+void Start(bool showPrompt) { PlayerSkillMgr::I().ExcuteGuide(showPrompt); }
+bool Abort() { return PlayerSkillMgr::I().AbortGuide(); }
 }  // namespace GuideDrive
