@@ -1,4 +1,5 @@
-// The battle stick for scripts: a finger held on it, moved by stick directions, lifted.
+// The battle stick for scripts: a finger held on it, moved by stick directions, lifted;
+// and the testers' console, sent a line as a tester types it.
 #include <fmt/format.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
 #include "game/player/input/joystick.h"
+#include "game/services/debug_command.h"
 #include "tools/playtest/driver.h"
 
 namespace playtest {
@@ -48,6 +50,11 @@ void AddPlayerCommands(Driver& driver) {
   auto held = std::make_shared<HeldStick>();
   driver.onStart.push_back([held](Driver&) { *held = {}; });
   Commands& c = driver.commands();
+  c.Add("console", "console COMMANDS", [](const Line& line) {
+    if (line.args.size() != 1) return Started{Progress::Fail("console takes one line of commands"), nullptr};
+    GameDebugMananger::I().ReceiveCommand(line.args[0]);
+    return TakenNextFrame();
+  });
 
   c.Add("stick", "stick X Y", [&driver, held](const Line& line) {
     double x = 0, y = 0;
