@@ -96,6 +96,8 @@ constexpr float kChargeReach = 9.0f;     // an enemy this close and ahead is wor
 constexpr int kChargeEveryFrames = 240;  // at most one charge every four seconds
 constexpr float kChargeAhead = 0.8f;     // cos of the widest angle at which an enemy is "ahead"
 constexpr int kTurnEveryFrames = 180;
+constexpr float kStuckMove = 0.3f;   // less than this in a second of pushing is being stuck
+constexpr int kSidestepFrames = 60;  // then it walks sideways this long
 
 EnemyController* NearestEnemy(engine::World& world, engine::Vec3 from, float& distance) {
   EnemyController* best = nullptr;
@@ -111,12 +113,17 @@ EnemyController* NearestEnemy(engine::World& world, engine::Vec3 from, float& di
   return best;
 }
 
-// The way on: the current segment's forward (its local +Z), flat.
-engine::Vec3 RoadAhead() {
+// The way on: towards the current segment's exit (where the next one joins), and
+// along the segment's forward (its local +Z) once there.
+engine::Vec3 WayOn(engine::Vec3 from) {
   auto* scene = dynamic_cast<SceneClean*>(SceneMgr::I().CurrentScene());
   TerrainLogic* terrain = scene ? scene->CurrentTerrain() : nullptr;
   if (!terrain) return {0, 0, 1};
   engine::Vec3 ahead = terrain->transform().forward();
+  if (engine::GameObject* exit = terrain->ConnectPoint.Get()) {
+    const engine::Vec3 toExit = exit->transform().position() - from;
+    if (glm::dot(toExit, ahead) > 2) ahead = toExit;
+  }
   ahead.y = 0;
   return engine::math::Length(ahead) > 0 ? engine::math::Normalize(ahead) : engine::Vec3(0, 0, 1);
 }
@@ -146,6 +153,10 @@ struct Autopilot {
   int lastTurn = 0;
   bool buttonDown = false;
   engine::Vec2 buttonAt{0};
+  engine::Vec3 lastAt{0};
+  int lastCheck = 0;
+  int sidestepUntil = 0;
+  engine::Vec3 sidestep{0};
 
   void Think(Driver& driver, StickFinger& stick) {
     if (buttonDown) {
@@ -160,17 +171,11 @@ struct Autopilot {
     const engine::Vec3 at = player->GetObjectPosition();
     float distance = 0;
     EnemyController* enemy = NearestEnemy(driver.runtime().app().world(), at, distance);
-    if (frame % 60 == 0)
-      for (EnemyController* e : driver.runtime().app().world().FindObjectsOfType<EnemyController>()) {
-        auto p = e->GetObjectPosition();
-        fmt::print("  {} alive {} at {:.1f},{:.1f},{:.1f} hp {}\n", e->gameObject().name(), e->IsAlive, p.x, p.y, p.z,
-                   e->CurHP());
-      }
-    engine::Vec3 want = RoadAhead();
+    engine::Vec3 want = WayOn(at);
     if (enemy && distance < 30) {
       engine::Vec3 toward = enemy->GetObjectPosition() - at;
       toward.y = 0;
-      toward = engine::math::Length(toward) > 0 ? engine::math::Normalize(toward) : RoadAhead();
+      toward = engine::math::Length(toward) > 0 ? engine::math::Normalize(toward) : WayOn(at);
       const engine::Vec3 side = glm::cross(engine::math::Up(), toward) * static_cast<float>(circle);
       if (distance > kCloseIn)
         want = toward;
@@ -186,6 +191,17 @@ struct Autopilot {
           glm::dot(player->transform().forward(), toward) > kChargeAhead)
         Charge(driver);
     }
+    // Pushing into a wall or a crate: walk sideways for a moment, as a player would.
+    if (frame - lastCheck >= 60) {
+      if (stick.down() && engine::math::Length(at - lastAt) < kStuckMove) {
+        sidestep = glm::cross(engine::math::Up(), want) * static_cast<float>(circle);
+        sidestepUntil = frame + kSidestepFrames;
+        circle = -circle;
+      }
+      lastAt = at;
+      lastCheck = frame;
+    }
+    if (frame < sidestepUntil) want = engine::math::Normalize(sidestep - want * 0.3f);
     stick.Push(driver, StickFor(want));
   }
 
