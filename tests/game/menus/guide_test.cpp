@@ -60,16 +60,18 @@ TEST_F(GuideTest, AnArrowShownTwiceAdvancesItsGuideOnceAndKeepsOneHandler) {
   ASSERT_TRUE(Guide().ActiveGuide(1));
   EnterMenu();
   Hub()->InitGuideArrow();  // shown again before the press
-  Widget* start = At("BaseWin/StartLevel");
+  Widget* tab = At("BaseWin/Tabs/TabLevel");
   ASSERT_EQ(Hub()->GuideInfos.size(), 1u);
-  EXPECT_EQ(Hub()->GuideInfos.at(start).size(), 1u);
-  EXPECT_TRUE(start->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
+  EXPECT_EQ(Hub()->GuideInfos.at(tab).size(), 1u);
+  EXPECT_TRUE(tab->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
   EventContext press;
-  press.sender = start;
+  press.sender = tab;
   Hub()->OnGuideBtnClick(press);
-  EXPECT_TRUE(Guide().GuideUIInfos.front()->IsComplete);
+  EXPECT_EQ(Guide().GuideUIInfos.front()->Step, 1) << "one step for one press";
+  // The next step points at the level map, where the focused area shows the arrow.
+  EXPECT_EQ(SceneMgr::I().ShowPointArrowGuideID, 1u);
   EXPECT_TRUE(Hub()->GuideInfos.empty());
-  EXPECT_FALSE(start->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
+  EXPECT_FALSE(tab->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
   // A button without entries only lets go of the handler.
   Hub()->OnGuideBtnClick(press);
   EXPECT_TRUE(Hub()->GuideInfos.empty());
