@@ -108,6 +108,7 @@ void BaseWin::OnInit() {
   click("Retun", &BaseWin::OnClickReturnLastArea);
   click("SmallLevel/Start", &BaseWin::OnClickEnterPointLevelScene);
   click("Btn_PlayerInfor", &BaseWin::OnClickPlayerInfoBtn);
+  click("sign/sign_button", &BaseWin::OnSignBtnClick);
   click("RandomEnter", &BaseWin::GotoRandomChallengeScene);
   click("SmallLevel/Back/Back_button", &BaseWin::OnClickBackToPlanet);
   click("SmallLevel/UpgradeTip", &BaseWin::OnClickBackToPlanet);
@@ -118,6 +119,9 @@ void BaseWin::OnInit() {
   if (StrengthTimeText) StrengthTimeText->SetVisible(false);
   InitGarage();
   InitGrowth();
+  WirePilotPages();
+  WireStore();
+  WireTasksAndPass();
   InitEvents();
 }
 
@@ -131,6 +135,9 @@ void BaseWin::OnShown() {
   DispatchStrengthManager::I().Init();
   if (SceneMainUI* scene = Scene())
     if (MainUI* overlay = scene->MainUIScript()) overlay->VellumWin = engine::Ref<BaseWin>(this);
+  InitCarList();
+  SelectCarByData();
+  InitTokenLevel();
   UiBase::OnShown();
 }
 
@@ -162,11 +169,16 @@ static void Wire(BaseWin* self, bool add) {
          DelegateCallBack<std::shared_ptr<LevelInfo>>(self, &BaseWin::SetCurrentLevelInfo));
   Listen(add, GameEventType::FocusLevel, DelegateCallBack<bool>(self, &BaseWin::FocusAreaLevel));
   Listen(add, GameEventType::LevelInitEnd, DelegateCallBack<>(self, &BaseWin::SwitchSubUI));
+  Listen(add, GameEventType::LevelInitEnd, DelegateCallBack<>(self, &BaseWin::ShowGuideStepAward));
   Listen(add, GameEventType::SelectBonusLevel,
          DelegateCallBack<int, std::vector<std::shared_ptr<StrongholdStarInfo>>>(self, &BaseWin::SelectBonusLevel));
   Listen(add, GameEventType::SelectLevelStart, DelegateCallBack<>(self, &BaseWin::SelectLevelStart));
   Listen(add, GameEventType::PlantRotateStart, DelegateCallBack<>(self, &BaseWin::PlantRotateStart));
   Listen(add, GameEventType::PlantActiveLevel, DelegateCallBack<>(self, &BaseWin::ActivePlantLevel));
+  Listen(add, GameEventType::DriverDataChange,
+         DelegateCallBack<Property::DriverFlushData>(self, &BaseWin::RefreshDriverUI));
+  Listen(add, GameEventType::GetCarSkin, DelegateCallBack<uint32_t, uint32_t>(self, &BaseWin::OnGetCarSkin));
+  Listen(add, GameEventType::TokenExpChange, DelegateCallBack<>(self, &BaseWin::InitTokenLevel));
 }
 
 void BaseWin::InitEvents() { Wire(this, true); }

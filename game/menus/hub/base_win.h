@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/animation/tween.h"
+#include "engine/base/math.h"
 #include "game/core/ui_base.h"
 #include "game/data/server_main_player_data.h"
 #include "game/menus/garage/add_property_value_info.h"
@@ -32,6 +33,9 @@ class Widget;
 }  // namespace engine::widgets
 class SceneMainUI;
 class MainPlayerLogic;
+namespace Property {
+struct DriverFlushData;
+}
 
 // One pending guide arrow on a hub button: the guide and the step it shows.
 struct GuideUIInfo {
@@ -67,6 +71,14 @@ class BaseWin : public BrindleUI::UiBase {
   void SwitchSubUI();
   void OnClickPlayerInfoBtn();
   void ShowPlayerLevelUpUI();
+  // Sign-in: opens the window once the time service confirms the player is online.
+  void OnSignBtnClick();
+  // Pays the next sign-in row and records the claim; the window makes the day test.
+  void GetSignAwards(int64_t signTimeStamp);
+  void ShowPlayerNewGuideAwardWin(uint32_t cfgID);
+  // Once the menu has loaded: the new-player award of the guide step reached, if it
+  // has one. The step moves on before the award shows, so it pays once.
+  void ShowGuideStepAward();
   // "Window/component/child/...": a component of an open window.
   static engine::widgets::Widget* GetUiObject(const std::string& path);
   void OnUpdate() override;
@@ -149,6 +161,46 @@ class BaseWin : public BrindleUI::UiBase {
   bool CheckRoleGrowthNeedItems(const std::string& itemstr);
   void OnClickUpgrade();
   void OnClickUpGradeFail();
+  // --- The garage's pilot card, vehicle list and skins (pilot/) ----------------------
+  engine::widgets::List* mechlist = nullptr;
+  int CurrentSelectCarIndex = 0;
+  int CurrentSelectCarSkinIndex = 0;
+  int CurrentSelectDriverIndex = 0;
+  engine::Color DriverItemColor{1, 1, 1, 1};
+  void InitCarList();
+  void UpdateCarList();
+  void SelectCarByData();
+  void SelectCar(int index);
+  void SelectSkin(int index);
+  void SelectDriver(int index);
+  void ReflushDriverSkill();
+  void UpdateDriverLevelUpItem();
+  void RefreshDriverUI(Property::DriverFlushData data);
+  void OnClickPilotLevelUpBtn();
+  void OnPilotSkill1Click();
+  void OnGetCarSkin(uint32_t carID, uint32_t skinID);
+  void OnMechlistItemClick(engine::widgets::EventContext& context);
+  void OnSelectCarBtnClick();
+  void OnSkinListItemClick(engine::widgets::EventContext& context);
+  void OnChangeTeam();
+  void OnChangeMech();
+  void OnChangePilot();
+
+  // --- The store and stamina purchase (store/) -------------------------------------
+  void InitStore();
+  void OnStoreBtnClick(engine::widgets::EventContext& context);
+  void OnClickShowStore();
+  void OnAddGoldClick();
+  void OnAddGemClick();
+  void OnAddStrengthClick();
+
+  // --- Daily tasks and the battle pass (tasks/, pass/) -----------------------------
+  void OnClickQusetBtn();
+  void OnCloseQuset();
+  void SetTaskBtnState(bool bHasTaskReceived);
+  void ShowTokenAwardEffect();
+  void InitTokenLevel();
+  void OnClickBattlePassBtn();
 
   // --- Item slots -------------------------------------------------------------------
   // A reward by table ID and count.
@@ -178,6 +230,10 @@ class BaseWin : public BrindleUI::UiBase {
   engine::widgets::Component* Garage() const;
   void InitEvents();
   void RemoveEvents();
+  // Each page's buttons, wired once from OnInit.
+  void WirePilotPages();
+  void WireStore();
+  void WireTasksAndPass();
   engine::widgets::Controller* Ctrl(const std::string& name) const;
   engine::widgets::Widget* Find(const std::string& path) const;
   void SetEnterButtonsTouchable(bool touchable);

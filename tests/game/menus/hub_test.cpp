@@ -152,11 +152,13 @@ TEST_F(HubTest, AHeldItemSlotShowsItsLevelAndARewardSlotDoesNot) {
   EXPECT_EQ(slot->FindPath("Icon/Icon")->icon(), "ui://01_Base/icon_weapon_gun");
   BaseWin::SetItemInfo(*slot, 3001u, 1, true);
   EXPECT_FALSE(slot->FindPath("Icon/ItemLevel")->visible());
-  // Without an item window the menu shows the description as a tooltip.
+  // A click opens the item window on the reward, without the slot's buttons.
   engine::widgets::EventContext click;
   click.sender = slot.get();
   BaseWin::OnItemClick(click);
-  EXPECT_NE(app->Service<engine::widgets::Stage>().tooltip(), nullptr);
+  ASSERT_TRUE(UiManager::Instance().IsOpenWindow("ItemInforWin"));
+  ASSERT_NE(At("ItemInforWin/EpuInfor/Atk_Value"), nullptr);
+  EXPECT_EQ(At("ItemInforWin/EpuInfor/Atk_Value")->text(), "12.0");
 }
 
 }  // namespace
