@@ -240,7 +240,11 @@ void SceneMainUI::ChangeUIScene(int type) {
     case MainUISceneType::MainUISceneType_Team:
     case MainUISceneType::MainUISceneType_SelectRobot:
     case MainUISceneType::MainUISceneType_SelectDriver:
-    case MainUISceneType::MainUISceneType_Other: showroom::SetPlanetSelectable(planet, false, false); break;
+    case MainUISceneType::MainUISceneType_Other:
+      showroom::SetPlanetSelectable(planet, false, false);
+      // The level sign belongs to the level page: the others frame the vehicle.
+      if (overlay) overlay->gameObject().SetActive(false);
+      break;
     default: break;
   }
   CurrentUISceneType = static_cast<MainUISceneType>(type);

@@ -3,6 +3,7 @@
 // same stick and buttons: it walks at the nearest enemy and keeps it in the weapons'
 // reach, charges into the car when one stands in its way, and follows the road on
 // when the segment is clear.
+// The testers' console is sent a line as a tester types it.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "game/levels/terrain_logic.h"
 #include "game/player/input/input_controller.h"
 #include "game/player/input/joystick.h"
+#include "game/services/debug_command.h"
 #include "tools/playtest/driver.h"
 
 namespace playtest {
@@ -219,6 +221,11 @@ void AddPlayerCommands(Driver& driver) {
   auto stick = std::make_shared<StickFinger>();
   driver.onStart.push_back([stick](Driver&) { stick->Reset(); });
   Commands& c = driver.commands();
+  c.Add("console", "console COMMANDS", [](const Line& line) {
+    if (line.args.size() != 1) return Started{Progress::Fail("console takes one line of commands"), nullptr};
+    GameDebugMananger::I().ReceiveCommand(line.args[0]);
+    return TakenNextFrame();
+  });
 
   // What the level menus do when a player picks a level: its pattern, the
   // sub-level at that index, and the battle.

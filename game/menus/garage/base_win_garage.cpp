@@ -283,7 +283,9 @@ void BaseWin::OnWeaponPositionClick(EventContext& context) {
   if (slot < 0 || !player) return;
   const uint32_t unique = player->GetWeaponItemIDBySlot(slot);
   if (const ItemPtr item = unique ? ItemManager::I().GetItem(unique) : nullptr) {
-    BrindleUI::UiManager::Instance().ShowItemInfo(item, slot, true, false);
+    // The item window belongs to the item windows; without them the tap does nothing.
+    if (BrindleUI::FindWindowClass("ItemInforWin"))
+      BrindleUI::UiManager::Instance().ShowItemInfo(item, slot, true, false);
     return;
   }
   // The pick window belongs to the item windows; without them the tap does nothing.

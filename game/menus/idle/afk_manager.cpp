@@ -17,6 +17,7 @@
 #include "game/menus/level/main_ui.h"
 #include "game/menus/scene_main_ui.h"
 #include "game/services/analytics_services.h"
+#include "game/services/debug_command.h"
 
 ENGINE_REGISTER_COMPONENT(AFKManager, "AFKManager");
 
@@ -53,6 +54,14 @@ engine::Random& Dice() { return engine::Application::Current().random(); }
 }  // namespace
 
 void AFKManager::Describe(engine::Fields<AFKManager>& f) { (void)f; }
+
+void AFKManager::OnCreate() {
+  BMonoSingleton<AFKManager>::OnCreate();
+  // The testers' two idle commands: the record written to the log, and a fresh start.
+  auto& commands = GameDebugMananger::I().Commands();
+  commands.Add("ShowAFKData", false, [](const std::vector<float>&) { AFKManager::I().ShowAFKData(); });
+  commands.Add("ClearAFKData", false, [](const std::vector<float>&) { AFKManager::I().StartAFK(); });
+}
 
 float AFKManager::MAXAfkTime() const {
   return static_cast<float>(GameConfigs::Current().GetInt(GameConfigs::kIdleCapHours)) * 3600.0f;

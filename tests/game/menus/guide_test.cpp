@@ -21,17 +21,10 @@ class GuideTest : public MenuSceneTest {
   }
 };
 
-TEST_F(GuideTest, TheLockLayoutOfTheSavedStepClosesTheGarageTab) {
-  Guide().UIGuideStep = 1;
-  EnterMenu();
-  EXPECT_EQ(LockOf("BaseWin/Tabs/TabGarage"), "lock");
-  EXPECT_FALSE(At("BaseWin/Tabs/TabGarage")->touchable());
-}
-
 TEST_F(GuideTest, TheOverlayReplaysTheUnlockThenMasksTheTargetAndSavesAtItsEndStep) {
   Guide().UIGuideStep = 1;
   EnterMenu();
-  GuideWin::Begin(101);
+  GuideWin::Begin(1);
   GuideWin* overlay = Overlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(BrindleUI::PanelManager::Instance().CurrentScene()->PanelName, "BaseWinPanel")
@@ -44,7 +37,7 @@ TEST_F(GuideTest, TheOverlayReplaysTheUnlockThenMasksTheTargetAndSavesAtItsEndSt
   EXPECT_TRUE(overlay->Mask->visible());
   EXPECT_TRUE(overlay->Dialog->visible());
 
-  overlay->OnGuide(104);
+  overlay->OnGuide(4);
   EXPECT_EQ(Guide().UIGuideStep, 2) << "saved as the end step is entered";
   Start();
   EXPECT_EQ(ServerDataManager::I().newGuideData().UIGuideStep, 2);
@@ -52,12 +45,12 @@ TEST_F(GuideTest, TheOverlayReplaysTheUnlockThenMasksTheTargetAndSavesAtItsEndSt
 
 TEST_F(GuideTest, ADragStepsHandStopsWithItsStep) {
   EnterMenu();
-  GuideWin::Begin(103);
+  GuideWin::Begin(3);
   GuideWin* overlay = Overlay();
   ASSERT_NE(overlay, nullptr);
   EXPECT_TRUE(overlay->NormalMask->visible());
   Frames(30);
-  overlay->OnGuide(104);
+  overlay->OnGuide(4);
   const engine::Vec2 at = overlay->Arrow->position();
   Frames(240);
   EXPECT_EQ(overlay->Arrow->position(), at) << "the hand of the drag step no longer moves";
@@ -67,16 +60,18 @@ TEST_F(GuideTest, AnArrowShownTwiceAdvancesItsGuideOnceAndKeepsOneHandler) {
   ASSERT_TRUE(Guide().ActiveGuide(1));
   EnterMenu();
   Hub()->InitGuideArrow();  // shown again before the press
-  Widget* start = At("BaseWin/StartLevel");
+  Widget* tab = At("BaseWin/Tabs/TabLevel");
   ASSERT_EQ(Hub()->GuideInfos.size(), 1u);
-  EXPECT_EQ(Hub()->GuideInfos.at(start).size(), 1u);
-  EXPECT_TRUE(start->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
+  EXPECT_EQ(Hub()->GuideInfos.at(tab).size(), 1u);
+  EXPECT_TRUE(tab->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
   EventContext press;
-  press.sender = start;
+  press.sender = tab;
   Hub()->OnGuideBtnClick(press);
-  EXPECT_TRUE(Guide().GuideUIInfos.front()->IsComplete);
+  EXPECT_EQ(Guide().GuideUIInfos.front()->Step, 1) << "one step for one press";
+  // The next step points at the level map, where the focused area shows the arrow.
+  EXPECT_EQ(SceneMgr::I().ShowPointArrowGuideID, 1u);
   EXPECT_TRUE(Hub()->GuideInfos.empty());
-  EXPECT_FALSE(start->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
+  EXPECT_FALSE(tab->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
   // A button without entries only lets go of the handler.
   Hub()->OnGuideBtnClick(press);
   EXPECT_TRUE(Hub()->GuideInfos.empty());

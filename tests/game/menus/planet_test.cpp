@@ -1,5 +1,7 @@
 #include "engine/animation/animator.h"
+#include "engine/graphics/graphics.h"
 #include "engine/runtime/input.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "game/core/event_manager.h"
 #include "game/data/server_data_manager.h"
@@ -86,6 +88,27 @@ TEST_F(PlanetTest, TheStrongholdOpenedByTheLastBattleIsShownOnceAndSavedAtOnce) 
   EXPECT_EQ(ServerDataManager::I().LevelData().ActiveNextPointIndext, -1);
   Start();
   EXPECT_EQ(ServerDataManager::I().LevelData().ActiveNextPointIndext, -1) << "saved at once";
+}
+
+TEST_F(PlanetTest, ATapOnTheSelectedPassedAreaFocusesItAndOnANewOneSelectsIt) {
+  auto* graphics = app->FindService<engine::Graphics>();
+  engine::CameraView* camera = graphics ? graphics->MainCamera() : nullptr;
+  ASSERT_NE(camera, nullptr);
+  auto screenOf = [&](const std::string& child) {
+    engine::GameObject* hit = Planet().gameObject().FindChild(child);
+    const engine::Vec3 at = camera->WorldToScreen(hit->transform().position());
+    return engine::Vec2(at.x, at.y);
+  };
+  bool focused = false;
+  BrindleUI::EventManager::AddListenr(BrindleUI::GameEventType::FocusLevel,
+                                      BrindleUI::DelegateCallBack<bool>([&focused](bool f) { focused = f; }));
+  Area(0)->IsPass = false;
+  Planet().OnSelectArea(screenOf("Area0/Hit"));
+  EXPECT_FALSE(focused) << "an area not passed only answers with its click";
+  Area(0)->IsPass = true;
+  Planet().OnSelectArea(screenOf("Area0/Hit"));
+  EXPECT_TRUE(focused);
+  EXPECT_TRUE(Planet().IsEnableSelectPoint) << "taps now go to its strongholds";
 }
 
 TEST_F(PlanetTest, AFlickLeavesAnInertiaThatDiesAwayToZero) {
