@@ -8,7 +8,6 @@
 #include "game/menus/items/item_manager.h"
 #include "game/menus/scene_main_ui.h"
 #include "game/menus/tasks/task_manager.h"
-#include "game/services/debug_command.h"
 #include "game/services/service_seams.h"
 
 namespace menus {
@@ -22,12 +21,6 @@ void JoinSceneFlow(SceneSeams& seams) {
   seams.InitItemManager = [] {
     DayRefreshDataMananger::I();
     ItemManager::I().InitItemManager();
-    // The testers' grant: pairs of item id and count.
-    GameDebugMananger::I().Commands().Add("GetItem", true, [](const std::vector<float>& n) {
-      if (n.empty() || n.size() % 2 != 0) return;
-      for (size_t i = 0; i + 1 < n.size(); i += 2)
-        ItemManager::I().CreateItemEx(static_cast<uint32_t>(n[i]), static_cast<int>(n[i + 1]));
-    });
   };
   seams.OpenChest = [](uint32_t chestID, std::vector<uint32_t>& ids, std::vector<int32_t>& counts) {
     for (const ItemPtr& item : ChestItemManager::I().OpenChest(chestID)) {

@@ -17,7 +17,6 @@
 #include "game/menus/level/main_ui.h"
 #include "game/menus/scene_main_ui.h"
 #include "game/services/analytics_services.h"
-#include "game/services/debug_command.h"
 
 ENGINE_REGISTER_COMPONENT(AFKManager, "AFKManager");
 
@@ -55,13 +54,6 @@ engine::Random& Dice() { return engine::Application::Current().random(); }
 
 void AFKManager::Describe(engine::Fields<AFKManager>& f) { (void)f; }
 
-void AFKManager::OnCreate() {
-  BMonoSingleton<AFKManager>::OnCreate();
-  // The testers' two idle commands: the record written to the log, and a fresh start.
-  auto& commands = GameDebugMananger::I().Commands();
-  commands.Add("ShowAFKData", false, [](const std::vector<float>&) { AFKManager::I().ShowAFKData(); });
-  commands.Add("ClearAFKData", false, [](const std::vector<float>&) { AFKManager::I().StartAFK(); });
-}
 
 float AFKManager::MAXAfkTime() const {
   return static_cast<float>(GameConfigs::Current().GetInt(GameConfigs::kIdleCapHours)) * 3600.0f;

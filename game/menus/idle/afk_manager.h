@@ -55,7 +55,6 @@ class AFKManager : public BMonoSingleton<AFKManager> {
   // The debug dump of the saved accrual.
   void ShowAFKData();
 
-  void OnCreate() override;
   void OnPhysicsStep() override;
 
  private:
