@@ -17,6 +17,7 @@
 #include "game/menus/hub/base_win.h"
 #include "game/menus/items/chest_item_manager.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/scene_mask.h"
 #include "game/menus/store/store_rules.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/services/analytics_services.h"
@@ -106,9 +107,11 @@ void TokenWin::OnDestroy() {
 void TokenWin::OnShown() {
   UiBase::OnShown();
   InitTokenLevel();
+  menus::RefreshSceneMask(this, true);
 }
 
 void TokenWin::OnHide() {
+  menus::RefreshSceneMask(this);
   // A chest still on show was granted when it was claimed; only its showing goes.
   Tweens().KillOwner(this);
   SetPage(this->content(), "OpenChest", "hide");
