@@ -118,7 +118,8 @@ void BaseWin::SelectCar(int index) {
     SetShown(confirm, false);
     SetShown(error, false);
     SetShown(tips, false);
-  } else if (player && player->HasCarDataByIndex(index)) {
+  } else if (player && (player->HasCarDataByIndex(index) || index == static_cast<int>(profile.RoleList.size()))) {
+    // A saved car, or the next one, which taking it adds to the saved cars.
     SetShown(confirm, true);
     SetShown(error, false);
     SetShown(tips, false);
