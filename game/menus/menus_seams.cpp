@@ -29,7 +29,7 @@ void JoinSceneFlow(SceneSeams& seams) {
     }
   };
   seams.CountLoginTask = [] { TaskMananger::I().AddTaskCompleteCount(eTaskSubType::Login, 1); };
-  seams.CountTask = [](int taskSubType, int count) {
+  seams.AddTaskCompleteCount = [](int taskSubType, int count) {
     TaskMananger::I().AddTaskCompleteCount(static_cast<eTaskSubType>(taskSubType), count);
   };
   // The ad service counts every video that pays out.

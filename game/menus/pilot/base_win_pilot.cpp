@@ -102,6 +102,8 @@ void BaseWin::SelectCarByData() {
       row->SetSelected(true);
   SelectCar(CurrentSelectCarIndex);
   SelectDriver(CurrentSelectDriverIndex);
+  RefreshWeaponPanel();
+  SetWeaponSlotPosition();
 }
 
 void BaseWin::SelectCar(int index) {
@@ -151,6 +153,9 @@ void BaseWin::OnSelectCarBtnClick() {
   // The choice raises no event: the list, the panel and the card follow here.
   UpdateCarList();
   SelectCar(CurrentSelectCarIndex);
+  RefreshWeaponPanel();
+  SetWeaponSlotPosition();
+  ResetUpgradeBtn();
 }
 
 void BaseWin::OnSkinListItemClick(EventContext& context) {
