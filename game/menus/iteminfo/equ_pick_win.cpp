@@ -11,6 +11,7 @@
 #include "game/menus/hub/base_win.h"
 #include "game/menus/iteminfo/item_format.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/scene_mask.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/services/analytics_services.h"
 
@@ -57,8 +58,14 @@ void EquPickWin::OnInit() {
   if (Widget* right = GetObjectByName("RightArrow")) right->onClick.Add(this, &EquPickWin::OnClickRightBtn);
 }
 
-void EquPickWin::OnShown() { UiBase::OnShown(); }
-void EquPickWin::OnHide() { UiBase::OnHide(); }
+void EquPickWin::OnShown() {
+  UiBase::OnShown();
+  menus::RefreshSceneMask(this, true);
+}
+void EquPickWin::OnHide() {
+  menus::RefreshSceneMask(this);
+  UiBase::OnHide();
+}
 
 void EquPickWin::SetPickEquipIndex(int index, eBagItemType itemtype) {
   if (itemtype != eBagItemType::Equip && itemtype != eBagItemType::Weapon) return;

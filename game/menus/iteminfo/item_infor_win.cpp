@@ -12,6 +12,7 @@
 #include "game/menus/iteminfo/equ_pick_win.h"
 #include "game/menus/iteminfo/item_format.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/scene_mask.h"
 #include "game/menus/tasks/task_manager.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/player/weapons/weapon_property.h"
@@ -65,9 +66,13 @@ void ItemInforWin::OnInit() {
   if (Widget* off = GetObjectByName("UnEpuBtn")) off->onClick.Add(this, &ItemInforWin::OnUnEquipBtnClick);
 }
 
-void ItemInforWin::OnShown() { UiBase::OnShown(); }
+void ItemInforWin::OnShown() {
+  UiBase::OnShown();
+  menus::RefreshSceneMask(this, true);
+}
 
 void ItemInforWin::OnHide() {
+  menus::RefreshSceneMask(this);
   CurrentItem = nullptr;
   CurrentWeaponSlot = -1;
   UiBase::OnHide();

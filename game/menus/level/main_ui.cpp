@@ -100,7 +100,12 @@ void MainUI::OnStart() {
   UpdateAFKAward();
 }
 
-void MainUI::ShowMask(bool show) { SetShown(SceneUIMask.Get(), show); }
+void MainUI::ShowMask(bool show) {
+  SetShown(SceneUIMask.Get(), show);
+  // The sign stands in the world but draws over the windows: while a window
+  // covers the scene, the sign and its arrows are not drawn at all.
+  if (auto* canvas = gameObject().GetComponent<engine::canvas::Canvas>()) canvas->SetEnabled(!show);
+}
 
 void MainUI::SelectLevelStart() {
   SetShown(LevelNextBtn, false);

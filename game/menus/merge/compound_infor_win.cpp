@@ -5,12 +5,23 @@
 #include "game/menus/hub/base_win.h"
 #include "game/menus/iteminfo/item_format.h"
 #include "game/menus/merge/compound_win.h"
+#include "game/menus/scene_mask.h"
 
 BRINDLE_REGISTER_WINDOW(CompoundInforWin);
 
 using engine::widgets::Component;
 using engine::widgets::Controller;
 using engine::widgets::Widget;
+
+void CompoundInforWin::OnShown() {
+  UiBase::OnShown();
+  menus::RefreshSceneMask(this, true);
+}
+
+void CompoundInforWin::OnHide() {
+  menus::RefreshSceneMask(this);
+  UiBase::OnHide();
+}
 
 void CompoundInforWin::OnInit() {
   UiBase::OnInit();

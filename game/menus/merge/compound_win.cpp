@@ -14,6 +14,7 @@
 #include "game/data/tables.h"
 #include "game/menus/hub/base_win.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/scene_mask.h"
 #include "game/menus/tasks/task_manager.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/services/analytics_services.h"
@@ -73,6 +74,11 @@ CompoundWin* CompoundWin::Open() {
 
 // --- The window's life ---------------------------------------------------------------
 
+void CompoundWin::OnHide() {
+  menus::RefreshSceneMask(this);
+  UiBase::OnHide();
+}
+
 void CompoundWin::OnInit() {
   UiBase::OnInit();
   WeaponList = GetObjectByName<List>("WeaponsList");
@@ -102,6 +108,7 @@ void CompoundWin::OnShown() {
   UiBase::OnShown();
   if (auto found = UiCtrls.find("equipPage"); found != UiCtrls.end()) found->second->SetSelectedPage("weapon");
   ResetUI();
+  menus::RefreshSceneMask(this, true);
 }
 
 void CompoundWin::OnDestroy() {

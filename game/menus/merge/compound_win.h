@@ -65,6 +65,7 @@ class CompoundWin : public BrindleUI::UiBase {
  protected:
   void OnInit() override;
   void OnShown() override;
+  void OnHide() override;
   void OnDestroy() override;
 
  private:
@@ -83,4 +84,6 @@ class CompoundInforWin : public BrindleUI::UiBase {
 
  protected:
   void OnInit() override;
+  void OnShown() override;
+  void OnHide() override;
 };

@@ -17,6 +17,7 @@
 #include "game/menus/hub/base_win.h"
 #include "game/menus/items/chest_item_manager.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/scene_mask.h"
 #include "game/menus/store/store_rules.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/services/analytics_services.h"
@@ -106,9 +107,11 @@ void TokenWin::OnDestroy() {
 void TokenWin::OnShown() {
   UiBase::OnShown();
   InitTokenLevel();
+  menus::RefreshSceneMask(this, true);
 }
 
 void TokenWin::OnHide() {
+  menus::RefreshSceneMask(this);
   // A chest still on show was granted when it was claimed; only its showing goes.
   Tweens().KillOwner(this);
   SetPage(this->content(), "OpenChest", "hide");
@@ -327,56 +330,41 @@ void TokenWin::OnPayLevelUp() {
     refresh();
 }
 
-void TokenWin::OnClickGoldAwardBtn(EventContext& context) {
-  Widget* button = context.sender;
-  const uint32_t* data = button ? button->Data<uint32_t>() : nullptr;
-  if (!data) return;
-  const uint32_t L = *data;
-  const TableHonorToken* row = RowOf(L);
+namespace {
+
+// The pass level a reward button carries, or 0 for none.
+uint32_t LevelOf(const EventContext& context) {
+  const uint32_t* data = context.sender ? context.sender->Data<uint32_t>() : nullptr;
+  return data ? *data : 0;
+}
+
+}  // namespace
+
+void TokenWin::OnClickGoldAwardBtn(EventContext& context) { ClaimReward(LevelOf(context), false); }
+void TokenWin::OnClickFreeAwardBtn(EventContext& context) { ClaimReward(LevelOf(context), true); }
+
+void TokenWin::ClaimReward(uint32_t L, bool isFree) {
+  const TableHonorToken* row = L == 0 ? nullptr : RowOf(L);
   if (!row) return;
   ServerDatas::TokenInfo& token = Token();
   auto& ui = BrindleUI::UiManager::Instance();
-  if (!token.IsActiveToken) {
+  if (!isFree && !token.IsActiveToken) {
     ui.ShowPopupMessage("Tips_113");
     ShowTips(L, false);
     return;
   }
   if (token.TokenLevel < static_cast<int>(L)) {
     ui.ShowPopupMessage("Tips_112");
-    ShowTips(L, false);
+    ShowTips(L, isFree);
     return;
   }
-  if (token.GetTokenAwards.contains(L)) {
+  auto& taken = isFree ? token.GetFreeAwards : token.GetTokenAwards;
+  if (taken.contains(L)) {
     ui.ShowPopupMessage("Tips_111");
     return;
   }
-  token.GetTokenAwards[L] = true;
-  OpenChest(row->MedalRewardDrop);
-  AnalyticsServices::I().Tap_BattlePassReward(static_cast<int>(L));
-  ServerDataManager::I().MainPlayerData().SaveData();
-  ResetTokenAwardList(false);
-}
-
-void TokenWin::OnClickFreeAwardBtn(EventContext& context) {
-  Widget* button = context.sender;
-  const uint32_t* data = button ? button->Data<uint32_t>() : nullptr;
-  if (!data) return;
-  const uint32_t L = *data;
-  const TableHonorToken* row = RowOf(L);
-  if (!row) return;
-  ServerDatas::TokenInfo& token = Token();
-  auto& ui = BrindleUI::UiManager::Instance();
-  if (token.TokenLevel < static_cast<int>(L)) {
-    ui.ShowPopupMessage("Tips_112");
-    ShowTips(L, true);
-    return;
-  }
-  if (token.GetFreeAwards.contains(L)) {
-    ui.ShowPopupMessage("Tips_111");
-    return;
-  }
-  token.GetFreeAwards[L] = true;
-  OpenChest(row->CheapRewardDrop);
+  taken[L] = true;
+  OpenChest(isFree ? row->CheapRewardDrop : row->MedalRewardDrop);
   AnalyticsServices::I().Tap_BattlePassReward(static_cast<int>(L));
   ServerDataManager::I().MainPlayerData().SaveData();
   ResetTokenAwardList(false);

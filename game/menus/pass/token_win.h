@@ -60,6 +60,8 @@ class TokenWin : public BrindleUI::UiBase {
   void OnDestroy() override;
 
  private:
+  // Both tracks' claim: the checks, the chest, the saved mark and the redraw.
+  void ClaimReward(uint32_t level, bool isFree);
   engine::Tween chestTimer_;
   // A bought level: the refresh waits until the bar has filled.
   bool refreshAfterBar_ = false;

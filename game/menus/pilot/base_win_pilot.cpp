@@ -102,6 +102,8 @@ void BaseWin::SelectCarByData() {
       row->SetSelected(true);
   SelectCar(CurrentSelectCarIndex);
   SelectDriver(CurrentSelectDriverIndex);
+  RefreshWeaponPanel();
+  SetWeaponSlotPosition();
 }
 
 void BaseWin::SelectCar(int index) {
@@ -118,7 +120,8 @@ void BaseWin::SelectCar(int index) {
     SetShown(confirm, false);
     SetShown(error, false);
     SetShown(tips, false);
-  } else if (player && player->HasCarDataByIndex(index)) {
+  } else if (player && (player->HasCarDataByIndex(index) || index == static_cast<int>(profile.RoleList.size()))) {
+    // A saved car, or the next one, which taking it adds to the saved cars.
     SetShown(confirm, true);
     SetShown(error, false);
     SetShown(tips, false);
@@ -150,6 +153,9 @@ void BaseWin::OnSelectCarBtnClick() {
   // The choice raises no event: the list, the panel and the card follow here.
   UpdateCarList();
   SelectCar(CurrentSelectCarIndex);
+  RefreshWeaponPanel();
+  SetWeaponSlotPosition();
+  ResetUpgradeBtn();
 }
 
 void BaseWin::OnSkinListItemClick(EventContext& context) {

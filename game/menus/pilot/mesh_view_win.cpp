@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/kinds.h"
 #include "game/core/game_pool.h"
+#include "game/menus/scene_mask.h"
 
 BRINDLE_REGISTER_WINDOW(MeshViewWin);
 
@@ -25,8 +26,14 @@ void MeshViewWin::OnInit() {
   InitRenderImage();
 }
 
-void MeshViewWin::OnShown() { UiBase::OnShown(); }
-void MeshViewWin::OnHide() { UiBase::OnHide(); }
+void MeshViewWin::OnShown() {
+  UiBase::OnShown();
+  menus::RefreshSceneMask(this, true);
+}
+void MeshViewWin::OnHide() {
+  menus::RefreshSceneMask(this);
+  UiBase::OnHide();
+}
 
 void MeshViewWin::InitRenderImage() {
   engine::GameObject* root = engine::Application::Current().world().Find("RenderToTexture");

@@ -7,6 +7,7 @@
 #include "game/data/tables.h"
 #include "game/menus/hub/base_win.h"
 #include "game/menus/items/day_refresh_data_manager.h"
+#include "game/menus/scene_mask.h"
 #include "game/menus/store/chest_item_win.h"
 
 using engine::widgets::Component;
@@ -67,12 +68,14 @@ void BaseWin::OnStoreBtnClick(EventContext& context) {
 void BaseWin::OnClickShowStore() {
   // Without the change notice: the showroom camera stays where it is.
   if (Controller* pages = Ctrl(kPages)) pages->SetSelectedPage("Store", false);
+  menus::RefreshSceneMask();
 }
 
 namespace {
 
 void ShowStoreAt(BaseWin& hub, Controller* pages, const std::string& offer) {
   if (pages && pages->selectedPage() != "Store") pages->SetSelectedPage("Store");
+  menus::RefreshSceneMask();
   auto* store = dynamic_cast<Component*>(hub.GetObjectByName("Store"));
   Widget* target = store ? store->GetChild(offer) : nullptr;
   if (!target) return;

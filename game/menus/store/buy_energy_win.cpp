@@ -3,16 +3,14 @@
 #include "engine/widgets/kinds.h"
 #include "game/core/blog.h"
 #include "game/core/config_values.h"
-#include "game/core/event_manager.h"
 #include "game/data/server_data_manager.h"
 #include "game/menus/items/item_manager.h"
 #include "game/menus/items/player_calls.h"
+#include "game/menus/scene_mask.h"
 #include "game/services/ad_mgr.h"
 
 BRINDLE_REGISTER_WINDOW(BuyEnergyWin);
 
-using BrindleUI::EventManager;
-using BrindleUI::GameEventType;
 using engine::widgets::Component;
 using engine::widgets::Text;
 using engine::widgets::Widget;
@@ -47,13 +45,13 @@ void BuyEnergyWin::OnInit() {
 }
 
 void BuyEnergyWin::OnShown() {
-  EventManager::DispatchEvent<bool>(GameEventType::ShowSceneUIMask, true);
   ResetBuyBtn();
   UiBase::OnShown();
+  menus::RefreshSceneMask(this, true);
 }
 
 void BuyEnergyWin::OnHide() {
-  EventManager::DispatchEvent<bool>(GameEventType::ShowSceneUIMask, false);
+  menus::RefreshSceneMask(this);
   UiBase::OnHide();
 }
 

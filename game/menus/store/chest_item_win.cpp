@@ -6,6 +6,7 @@
 #include "game/data/tables.h"
 #include "game/menus/items/chest_item_manager.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/scene_mask.h"
 #include "game/menus/store/store_rules.h"
 
 BRINDLE_REGISTER_WINDOW(ChestItemWin);
@@ -45,9 +46,13 @@ void ChestItemWin::OnInit() {
 void ChestItemWin::OnShown() {
   ResetUI();
   UiBase::OnShown();
+  menus::RefreshSceneMask(this, true);
 }
 
-void ChestItemWin::OnHide() { UiBase::OnHide(); }
+void ChestItemWin::OnHide() {
+  menus::RefreshSceneMask(this);
+  UiBase::OnHide();
+}
 
 void ChestItemWin::ResetUI() {
   SetPage(UiCtrls, "ShowItemList", "false");

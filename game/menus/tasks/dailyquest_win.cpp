@@ -12,6 +12,7 @@
 #include "game/data/server_data_manager.h"
 #include "game/data/tables.h"
 #include "game/menus/hub/base_win.h"
+#include "game/menus/scene_mask.h"
 #include "game/menus/tasks/task_manager.h"
 #include "game/player/loadout/main_player_logic.h"
 
@@ -82,9 +83,11 @@ void DailyquestWin::OnShown() {
   InitQuestList();
   if (QuestList) QuestList->SetScrollPosition({0, 0});
   UiBase::OnShown();
+  menus::RefreshSceneMask(this, true);
 }
 
 void DailyquestWin::OnHide() {
+  menus::RefreshSceneMask(this);
   // A claim in flight is already paid; only its animation goes.
   Tweens().KillOwner(this);
   IsShowFlyEffect = false;

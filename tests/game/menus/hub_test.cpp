@@ -1,3 +1,5 @@
+#include "engine/canvas/canvas.h"
+#include "engine/scene/game_object.h"
 #include "engine/widgets/kinds.h"
 #include "game/core/panel_manager.h"
 #include "game/core/scene_mgr.h"
@@ -159,6 +161,22 @@ TEST_F(HubTest, AHeldItemSlotShowsItsLevelAndARewardSlotDoesNot) {
   ASSERT_TRUE(UiManager::Instance().IsOpenWindow("ItemInforWin"));
   ASSERT_NE(At("ItemInforWin/EpuInfor/Atk_Value"), nullptr);
   EXPECT_EQ(At("ItemInforWin/EpuInfor/Atk_Value")->text(), "12.0");
+}
+
+TEST_F(HubTest, TheLevelSignIsNotDrawnWhileAMenuWindowCoversTheScene) {
+  EnterMenu();
+  MainUI* overlay = Menu()->MainUIScript();
+  ASSERT_NE(overlay, nullptr);
+  auto* canvas = overlay->gameObject().GetComponent<engine::canvas::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->enabled());
+  Hub()->OnClickQusetBtn();
+  Frames(2);
+  EXPECT_TRUE(UiManager::Instance().IsOpenWindow("DailyquestWin"));
+  EXPECT_FALSE(canvas->enabled());
+  UiManager::Instance().GetWindow("DailyquestWin")->OnBtnClose();
+  Frames(2);
+  EXPECT_TRUE(canvas->enabled());
 }
 
 }  // namespace
