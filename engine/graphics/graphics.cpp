@@ -13,16 +13,6 @@
 
 namespace engine {
 
-template <>
-struct EnumNames<FogMode> {
-  static constexpr bool kDefined = true;
-  static constexpr std::pair<FogMode, std::string_view> kNames[] = {
-      {FogMode::Off, "Off"},
-      {FogMode::Linear, "Linear"},
-      {FogMode::Exponential, "Exponential"},
-      {FogMode::ExponentialSquared, "ExponentialSquared"}};
-};
-
 // ---- service -----------------------------------------------------------------
 
 Graphics::Graphics(Application& app) : Graphics(app.world(), app.assets(), nullptr) {}

@@ -53,6 +53,17 @@ namespace model {
 struct Model;
 }
 
+// Fog modes by name, for every component and record that stores one.
+template <>
+struct EnumNames<FogMode> {
+  static constexpr bool kDefined = true;
+  static constexpr std::pair<FogMode, std::string_view> kNames[] = {
+      {FogMode::Off, "Off"},
+      {FogMode::Linear, "Linear"},
+      {FogMode::Exponential, "Exponential"},
+      {FogMode::ExponentialSquared, "ExponentialSquared"}};
+};
+
 class MeshRenderer;
 class CameraView;
 class Sunlight;

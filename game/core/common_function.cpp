@@ -6,7 +6,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/effects/particle_system.h"
+#include "engine/graphics/graphics.h"
 #include "game/core/delayed_components.h"
+#include "game/core/scene_mgr.h"
 #include "game/core/scriptling_extents.h"
 
 namespace Common {
@@ -288,6 +290,17 @@ std::string CommonFunction::GetMouldObjectName(std::string_view MouldName) {
   if (MouldName.empty()) return {};
   const size_t slash = MouldName.rfind('/');
   return std::string(slash == std::string_view::npos ? MouldName : MouldName.substr(slash + 1));
+}
+
+engine::Vec2 CommonFunction::World2UI(engine::Vec3 position, engine::Vec2 uiSize) {
+  SceneMgr& scenes = SceneMgr::I();
+  auto* camera = dynamic_cast<engine::CameraView*>(scenes.MainCam.Get());
+  if (!camera || scenes.screenWidth <= 0 || scenes.screenHeight <= 0) return engine::Vec2(0);
+  const engine::Vec3 screen = camera->WorldToScreen(position);
+  const int width = scenes.screenWidth;
+  const int height = scenes.screenHeight;
+  return {uiSize.x * (screen.x - static_cast<float>(width / 2)) / static_cast<float>(width),
+          uiSize.y * (screen.y - static_cast<float>(height / 2)) / static_cast<float>(height)};
 }
 
 }  // namespace Common

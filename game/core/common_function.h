@@ -108,6 +108,9 @@ class CommonFunction {
   // nothing is hit.
   static engine::Vec3 GetReflect(engine::Vec3 ori, engine::Vec3 dir, int layerMask, engine::Vec3& HitNormal);
 
+  // The battle camera's screen point of a world position, as a position from
+  // the centre of a canvas of `uiSize` (the screen's halves are whole pixels).
+  static engine::Vec2 World2UI(engine::Vec3 position, engine::Vec2 uiSize);
   // Signed angle in degrees from a to b about the axis n.
   static float AngleSigned(engine::Vec3 a, engine::Vec3 b, engine::Vec3 n);
   // A point on the line from `end` through `start`, `scale` times their distance beyond start.

@@ -5,6 +5,9 @@
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/transform.h"
+#include "engine/widgets/stage.h"
+#include "game/core/blog.h"
+#include "game/core/ui_manager.h"
 
 namespace {
 // The templates asked for by name in this run.
@@ -47,4 +50,15 @@ engine::GameObject* MouldFactory::createFromMould(std::string_view name, engine:
 std::shared_ptr<engine::TemplateLibrary::Pending> MouldFactory::LoadAsync(
     std::string_view name, std::function<void(const engine::GameObject*)> done) {
   return Library().LoadAsync(PathOf(name), std::move(done));
+}
+
+std::string MouldFactory::createFromSprite(std::string_view name) {
+  if (name.empty()) return {};
+  return BrindleUI::UiManager::Instance().stage().PicturePath("ui://01_Base/" + std::string(name));
+}
+
+std::string MouldFactory::CreateFromVellumSprite(std::string_view name) {
+  std::string path = createFromSprite(name);
+  if (path.empty()) BLog::LogError("加载UI失败 name：" + std::string(name));
+  return path;
 }

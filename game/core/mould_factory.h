@@ -29,4 +29,9 @@ class MouldFactory {
       std::string_view name, std::function<void(const engine::GameObject*)> done = {});
   // The asset path of a template name.
   static std::string PathOf(std::string_view name);
+
+  // The picture of a named sprite of the shared UI package, as an asset path for
+  // an image; empty when the package has none of that name. The first logs it.
+  static std::string CreateFromVellumSprite(std::string_view name);
+  static std::string createFromSprite(std::string_view name);
 };

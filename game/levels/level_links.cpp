@@ -63,6 +63,18 @@ void ClearPlayerBuffs() {
     if (car->buffCtr) car->buffCtr->ClearAllBuff();
 }
 
+void ClearBattlePicks() {
+  MainPlayerLogic* player = Loadout();
+  if (!player) return;
+  player->ClearPassiveSkill();
+  player->ClearWeaponAccessories();
+}
+
+void SpendExtraRevive() {
+  if (MainPlayerLogic* player = Loadout())
+    player->ReducePassiveSkillCount(ePassiveSkillType::ePassiveSkillType_AddRebirthCount);
+}
+
 void HoldRobotWeapons(bool hold) {
   VehicleController* vehicle = Vehicle();
   if (!vehicle) return;
@@ -84,6 +96,10 @@ void AbortSprint() {
   if (auto& abort = PlayerSkillSeams::Of().AbortDC) abort(0);
 }
 
+void LeaveSkills() {
+  if (auto& leave = PlayerSkillSeams::Of().LeaveBattle) leave();
+}
+
 void ShowBattleUI(bool show) {
   if (engine::Component* hud = SceneMgr::I().BattleUIComponent()) hud->gameObject().SetActive(show);
 }
@@ -97,6 +113,10 @@ void RemoveTempItems() { ItemManager::I().RemoveTempItem(); }
 
 void InitScriptedSkills() {
   if (auto& skills = SceneSeams::Of().InitSkills) skills();
+}
+
+void CountDailyTask(DailyTask task) {
+  if (auto& count = SceneSeams::Of().AddTaskCompleteCount) count(static_cast<int>(task), 1);
 }
 
 }  // namespace LevelLinks

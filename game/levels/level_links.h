@@ -31,6 +31,10 @@ void EnablePlayerCollider(bool enable);
 // Turns the vehicle toward a world direction.
 void SteerPlayer(engine::Vec3 direction);
 void ClearPlayerBuffs();
+// The battle's passive skills and weapon accessories go.
+void ClearBattlePicks();
+// One pick of the extra-revive skill is used up.
+void SpendExtraRevive();
 // Turns the robot to rest and moves its walking weapons to their stand points,
 // locked there (true), or back (false).
 void HoldRobotWeapons(bool hold);
@@ -39,6 +43,8 @@ void PlayRobotState(const std::string& state, int layer);
 // --- The player's skills ----------------------------------------------------------------
 // Ends a running sprint at once.
 void AbortSprint();
+// Every running player skill ends with the battle.
+void LeaveSkills();
 
 // --- The battle around ------------------------------------------------------------------
 void ShowBattleUI(bool show);
@@ -47,5 +53,12 @@ engine::Animator* CameraAnimator();
 void RemoveTempItems();
 // Loads the scripted skills the enemies use.
 void InitScriptedSkills();
+
+// --- The daily tasks ----------------------------------------------------------------------
+enum class DailyTask : int {
+  PassSmallLevelScene = 14,   // a stronghold won
+  StartSmallLevelScene = 17,  // a stronghold started
+};
+void CountDailyTask(DailyTask task);
 
 }  // namespace LevelLinks

@@ -13,6 +13,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/battle_ui/battle_ui.h"
+#include "game/battle_ui/indicators.h"
 #include "game/combat/buffs/buff_controller.h"
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
@@ -66,11 +67,47 @@ void SceneBattle::InitLevel() {
   if (BattleUI* hud = SceneMgr::I().GetBattleUI()) hud->ActiveJoystick(true);
 }
 
-void SceneBattle::InitLevelEnd() { IsSceneInited = true; }
+void SceneBattle::InitLevelEnd() {
+  if (CheckObjectInScreen* finder = CheckObject())
+    for (const engine::Ref<engine::GameObject>& chest : CheckObjectList) finder->AddChest(chest.Get());
+  CheckObjectList.clear();
+  IsSceneInited = true;
+}
+
+CheckObjectInScreen* SceneBattle::CheckObject() {
+  if (checkObject_) return checkObject_.Get();
+  engine::GameObject* car = LevelLinks::CarObject();
+  if (!car) return nullptr;
+  CheckObjectInScreen* finder = nullptr;
+  if (!Common::CommonFunction::HasComponentInParentOrChild(car, finder)) {
+    BLog::LogError("CheckObjectInScreen 脚本没有配置");
+    return nullptr;
+  }
+  checkObject_ = finder;
+  return finder;
+}
+
+void SceneBattle::AddCheckEnemy(EnemyController* enemy) {
+  if (CheckObjectInScreen* finder = CheckObject()) finder->AddEnemy(enemy);
+}
+
+void SceneBattle::AddChest(engine::GameObject* obj) {
+  if (!IsSceneInited) {
+    CheckObjectList.emplace_back(obj);
+    return;
+  }
+  if (CheckObjectInScreen* finder = CheckObject()) finder->AddChest(obj);
+}
+
+void SceneBattle::OpenChest(engine::GameObject* obj) {
+  if (CheckObjectInScreen* finder = CheckObject()) finder->OnOpenChest(obj);
+}
 
 void SceneBattle::LeaveScene() {
+  LevelLinks::ClearBattlePicks();
   LevelLinks::LockPlayer(false, false);
   LevelLinks::AbortSprint();
+  LevelLinks::LeaveSkills();
   if (BattleUI* hud = SceneMgr::I().GetBattleUI()) hud->ClearAllHpBar();
   AllEnemys.clear();
   GamePool::I().Reset();
@@ -144,6 +181,7 @@ void SceneBattle::DecideGameOver(bool bWin) {
   if (PlayerExtraRebrithCount > 0 && RebrithHp > 0) {
     scenes.MainPlayerRebirth(RebrithHp);
     PlayerExtraRebrithCount -= 1;
+    LevelLinks::SpendExtraRevive();
     return;
   }
   if (PlayerRebrithCount > 0) {

@@ -16,6 +16,7 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+class CheckObjectInScreen;
 
 class SceneBattle : public SceneBase {
  public:
@@ -29,6 +30,7 @@ class SceneBattle : public SceneBase {
   float RebrithHp = 0;              // fraction of maximum health an automatic revive restores
   bool IsSceneInited = false;       // the mode's loading has ended
   bool bPaushScene = false;
+  std::vector<engine::Ref<engine::GameObject>> CheckObjectList;  // chests met before the loading ended
 
   // --- The scene-mode operations -------------------------------------------------
   bool IsPaush() const override { return bPaushScene; }
@@ -49,6 +51,13 @@ class SceneBattle : public SceneBase {
   EnemyList* GetAllEnemys() override { return &AllEnemys; }
   void OnMainPlayerDeath() override;
   void OnGameOver(bool bWin) override { (void)bWin; }
+  void AddCheckEnemy(EnemyController* enemy) override;
+  void AddChest(engine::GameObject* obj) override;
+  void OpenChest(engine::GameObject* obj) override;
+
+  // The finder on the player's vehicle, found on first use; null (and logged)
+  // while the vehicle carries none.
+  CheckObjectInScreen* CheckObject();
 
   // The boss-kill slow motion: the camera turns to `CameraTarget`, the actors
   // freeze and time runs at a fifth for half a second. Nothing without a target.
@@ -76,6 +85,7 @@ class SceneBattle : public SceneBase {
   void RampTimeScale(float to, float seconds);
   void EndBossSlowMotion();
 
+  engine::Ref<CheckObjectInScreen> checkObject_;
   engine::Tween ramp_;       // the time-scale ramp running; a newer one replaces it
   int bossSlowMotions_ = 0;  // boss kills whose restore has not begun
 };

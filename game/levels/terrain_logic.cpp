@@ -10,6 +10,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/battle_ui/battle_ui.h"
+#include "game/battle_ui/progress_widgets.h"
 #include "game/combat/buffs/buff_controller.h"
 #include "game/core/blog.h"
 #include "game/core/game_pool.h"
@@ -49,6 +50,22 @@ void Trigger(const std::vector<engine::Ref<engine::Animator>>& animators, std::s
 }
 
 BattleUI* Hud() { return SceneMgr::I().GetBattleUI(); }
+
+// The points of the waves, for a gate's panel.
+template <class Waves>
+std::vector<UpdateEnemys*> PointsOf(const Waves& waves) {
+  std::vector<UpdateEnemys*> points;
+  for (const auto& wave : waves)
+    for (const auto& entry : wave)
+      if (entry.point) points.push_back(entry.point.Get());
+  return points;
+}
+
+// A gate opening plays its panel's unlock.
+void UnlockGate(const engine::Ref<SceneLevelPassUI>& gate) {
+  if (SceneLevelPassUI* panel = gate.Get())
+    if (engine::Animator* animator = panel->animator.Get()) animator->SetTrigger("Unlock");
+}
 
 template <class E>
 std::string_view NameOf(E value) {
@@ -115,6 +132,8 @@ void TerrainLogic::Describe(engine::Fields<TerrainLogic>& f) {
   f.Add("PassMiddleGateCollider", &TerrainLogic::PassMiddleGateCollider);
   f.Add("MiddleGateKillEnemys", &TerrainLogic::MiddleGateKillEnemys);
   f.Add("PassGateActiveObjects", &TerrainLogic::PassGateActiveObjects);
+  f.Add("GatePassUI", &TerrainLogic::GatePassUI);
+  f.Add("MiddleGatePassUI", &TerrainLogic::MiddleGatePassUI);
   f.Add("LootAccModel", &TerrainLogic::LootAccModel);
 }
 
@@ -150,11 +169,13 @@ void TerrainLogic::OnCreate() {
     mainWaves_.push_back(GatherWave(wave));
     for (const WavePoint& point : mainWaves_.back()) AllEnemyPoints.push_back(point.point);
   }
+  if (SceneLevelPassUI* gate = GatePassUI.Get()) gate->SetEnemyPoints(PointsOf(mainWaves_));
   if (IsActiveMiddleGate) {
     for (const EnemyPoints& wave : MiddleGateKillEnemys) {
       gateWaves_.push_back(GatherWave(wave));
       for (const WavePoint& point : gateWaves_.back()) AllEnemyPoints.push_back(point.point);
     }
+    if (SceneLevelPassUI* gate = MiddleGatePassUI.Get()) gate->SetEnemyPoints(PointsOf(gateWaves_));
   }
   ActiveEnemyPointStep = 0;
 
@@ -183,6 +204,7 @@ void TerrainLogic::OnCreate() {
 void TerrainLogic::SetTerrainData(std::shared_ptr<Property::TerrainProperty> data) {
   terrainData_ = std::move(data);
   if (!terrainData_) return;
+  if (SceneLevelPassUI* gate = GatePassUI.Get()) gate->SetAreaName(std::to_string(terrainData_->TerrainIndex + 1));
   if (terrainData_->CoinCount > 0) SetEnemyDropCoins(AllEnemyPoints, terrainData_->CoinCount);
   if (terrainData_->DropHpItemID != 0 && terrainData_->DropHpItemRate > 0)
     SetEnemyDropHp(AllEnemyPoints, terrainData_->DropHpItemRate, terrainData_->DropHpItemID);
@@ -281,8 +303,10 @@ void TerrainLogic::ActiveTerrain() {
   HasNextTerrain = mode->LoadNextTerrain();
   mode->SetCurrentTerrain(this);
   mode->MoveNavMeshBake(GetNavMeshPlaneTransform(), GetNavMeshBakeSize());
+  if (SceneLevelPassUI* gate = GatePassUI.Get()) gate->gameObject().SetActive(true);
   Activate(EnterTerrainActiveObjects, true);
   Trigger(EnterTerrainAnimators, "OnEnter");
+  if (SceneLevelPassUI* gate = MiddleGatePassUI.Get(); gate && IsActiveMiddleGate) gate->gameObject().SetActive(true);
   for (const auto& enemy : EnemysInTerrain)
     if (enemy) mode->AddCheckEnemy(enemy.Get());
   ScriptlingExtents::ToInvokeDo(
@@ -421,6 +445,7 @@ void TerrainLogic::PassMiddleGate() {
   ActiveEnemyPointStep = 0;
   Activate(PassGateActiveObjects, true);
   if (SceneClean* mode = scene()) mode->MoveNavMeshBake(GetNavMeshPlaneTransform(), GetNavMeshBakeSize());
+  UnlockGate(MiddleGatePassUI);
 }
 
 void TerrainLogic::OnPlayerPassGate(int /*sort*/, engine::Collider& other) {
@@ -439,6 +464,7 @@ bool TerrainLogic::OnPass() {
   }
   Activate(PassActiveObjects, true);
   Trigger(PassAnimators, "OnPass");
+  UnlockGate(GatePassUI);
   BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
   if (PassBuffID > 0 && player && player->buffCtr)
     player->buffCtr->AddBuff(PassBuffID, 0, player->GetObjectPosition(), 0, 0, ReleaserType::ePlayerSkill, -1);

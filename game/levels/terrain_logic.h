@@ -37,6 +37,7 @@ class BaseController;
 class ChallengeTerrainLogic;
 class EnemyController;
 class SceneClean;
+class SceneLevelPassUI;
 class TerrainLogic;
 class UpdateEnemys;
 struct SpawnTally;
@@ -140,6 +141,8 @@ class TerrainLogic : public engine::Component {
   engine::Ref<engine::Collider> PassMiddleGateCollider;  // behind the middle gate: starts the main waves
   std::vector<EnemyPoints> MiddleGateKillEnemys;
   std::vector<engine::Ref<engine::GameObject>> PassGateActiveObjects;
+  engine::Ref<SceneLevelPassUI> GatePassUI;        // the exit gate's number and kill share
+  engine::Ref<SceneLevelPassUI> MiddleGatePassUI;  // the middle gate's
   std::string LootAccModel = "Loot/Slot_Machine";  // the reward chest placed at pass
 
   // --- State -------------------------------------------------------------------------------

@@ -1,0 +1,155 @@
+// The scene's surroundings: decoration made a few per frame, walls that turn
+// see-through between the camera and the vehicle, objects level with the vehicle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/graphics/graphics.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
+#include "game/levels/environment/environment_objects.h"
+#include "tests/game/levels/levels_fixture.h"
+
+namespace {
+
+class EnvironmentTest : public levels_test::LevelsTest {
+ protected:
+  void SetUp() override {
+    WriteAsset("Moulds/Test/Rock.mould", "object Rock\n");
+    LevelsTest::SetUp();
+    Start();
+  }
+  int Rocks() const { return static_cast<int>(parent->transform().childCount()); }
+  EvnObjectGroup Group(int objects, int perFrame) {
+    EvnObjectGroup group;
+    group.MouldName = "Test/Rock";
+    group.ObjsForFrame = perFrame;
+    group.UseConfig = false;
+    for (int i = 0; i < objects; ++i) {
+      EvnObjectInfo info;
+      info.localpos = engine::Vec3(static_cast<float>(i), 0, 0);
+      info.scale = engine::Vec3(2);
+      group.EvnObjs.push_back(info);
+    }
+    return group;
+  }
+  EvnObjectDataChange* Decoration(std::vector<EvnObjectGroup> groups, int loadForFrame) {
+    parent = world().CreateObject("Parent");
+    parent->transform().SetPosition({100, 0, 0});
+    auto* change = world().CreateObject("Decoration")->AddComponent<EvnObjectDataChange>();
+    change->LoadForFrame = loadForFrame;
+    change->ConvParents.emplace_back(&parent->transform());
+    change->EvnInfoGroups = std::move(groups);
+    return change;
+  }
+  engine::GameObject* parent = nullptr;
+};
+
+TEST_F(EnvironmentTest, DecorationIsMadeAtMostTheGroupsCountAFrame) {
+  Decoration({Group(25, 10)}, 0);
+  std::vector<int> made;
+  for (int frame = 0; frame < 5; ++frame) {
+    Frames(1);
+    made.push_back(Rocks());
+  }
+  // Every batch waits a frame first, the first one included.
+  EXPECT_EQ(made, (std::vector<int>{0, 10, 20, 25, 25}));
+  engine::Transform* rock = parent->transform().GetChild(3);
+  EXPECT_FLOAT_EQ(rock->localPosition().x, 3);
+  EXPECT_FLOAT_EQ(rock->localScale().x, 2);
+}
+
+TEST_F(EnvironmentTest, GroupsWaitAFrameAtEachMultipleOfThePacing) {
+  // Three groups of one object that never wait themselves: only the groups' waits count.
+  Decoration({Group(1, 0), Group(1, 0), Group(1, 0)}, 2);
+  std::vector<int> made;
+  for (int frame = 0; frame < 4; ++frame) {
+    Frames(1);
+    made.push_back(Rocks());
+  }
+  EXPECT_EQ(made, (std::vector<int>{0, 2, 3, 3})) << "waits before groups 0 and 2";
+}
+
+class RayCullTest : public EnvironmentTest {
+ protected:
+  void SetUp() override {
+    EnvironmentTest::SetUp();
+    vehicle = world().CreateObject("Vehicle");
+    vehicle->transform().SetPosition({0, 0, 20});
+    camera = world().CreateObject("Camera");
+    cull = world().CreateObject("Cull")->AddComponent<RayCullController>();
+    cull->RayStart = &camera->transform();
+    cull->CullLayer = {"Terrain"};
+    cull->CheckTime = 0.5f;
+    cull->SetPlayer(&vehicle->transform());
+  }
+  RayCullObject* Wall(float z) {
+    engine::GameObject* wall = world().CreateObject("Wall");
+    wall->SetLayer(world().layers().IndexOf("Terrain"));
+    wall->transform().SetPosition({0, 0, z});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 0.5f});
+    auto* renderer = wall->AddComponent<engine::MeshRenderer>();
+    renderer->material = "materials/wall.material";
+    auto* object = wall->AddComponent<RayCullObject>();
+    CullObject entry;
+    entry.render = renderer;
+    entry.ChangeMat = "materials/glass.material";
+    object->CullRenders.push_back(entry);
+    return object;
+  }
+  void Check() { cull->Check(); }
+  engine::GameObject* vehicle = nullptr;
+  engine::GameObject* camera = nullptr;
+  RayCullController* cull = nullptr;
+};
+
+TEST_F(RayCullTest, WallsOnTheRayTurnSeeThroughAndBackWhenTheyLeaveIt) {
+  RayCullObject* before = Wall(10);
+  RayCullObject* beyond = Wall(60);   // past the vehicle, within the ray's 100
+  RayCullObject* tooFar = Wall(140);  // past the ray's end
+  Frames(1);
+  Check();
+  EXPECT_TRUE(before->IsCull);
+  EXPECT_TRUE(beyond->IsCull);
+  EXPECT_FALSE(tooFar->IsCull);
+  auto* renderer = before->gameObject().GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(renderer->material, "materials/glass.material");
+
+  vehicle->transform().SetPosition({20, 0, 0});  // the ray now misses every wall
+  Check();
+  EXPECT_FALSE(before->IsCull);
+  EXPECT_EQ(renderer->material, "materials/wall.material");
+  EXPECT_TRUE(cull->CullObjs.empty());
+}
+
+TEST_F(RayCullTest, OnlyTheTenNearestHitsCount) {
+  std::vector<RayCullObject*> walls;
+  for (int i = 0; i < 11; ++i) walls.push_back(Wall(2.0f + 2.0f * static_cast<float>(i)));
+  Frames(1);
+  Check();
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(walls[static_cast<size_t>(i)]->IsCull) << i;
+  EXPECT_FALSE(walls[10]->IsCull);
+}
+
+TEST_F(RayCullTest, AMissingRendererIsReported) {
+  engine::GameObject* wall = world().CreateObject("Broken");
+  auto* object = wall->AddComponent<RayCullObject>();
+  object->CullRenders.emplace_back();
+  Frames(1);
+  EXPECT_EQ(Logged("RayCullObject Render不能为空!ObjectName:Broken RenderIndex:0"), 1);
+  object->OnCull();
+  EXPECT_TRUE(object->IsCull);
+}
+
+TEST_F(EnvironmentTest, AFollowerOutsideABattleRemovesItself) {
+  engine::GameObject* follower = world().CreateObject("Follower");
+  follower->AddComponent<UpdatePositionWithPlayer>();
+  Frames(1);
+  EXPECT_FALSE(follower->IsAlive());
+  EXPECT_EQ(Logged("UpdatePositionWithPlayer 只能在战斗关卡中使用!"), 1);
+}
+
+}  // namespace
