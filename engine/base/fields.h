@@ -405,6 +405,12 @@ struct FieldTraits<std::vector<V>> {
     } else if (!v.IsNull()) {
       items.push_back(&v);
     }
+    // Read again over a base template's list: references read into the old items may
+    // still wait to be resolved, so those items live until the reading is done.
+    if (!out.empty() && ctx.defer) {
+      auto old = std::make_shared<std::vector<V>>(std::move(out));
+      ctx.defer([old] {});
+    }
     out.clear();
     out.reserve(items.size());
     bool ok = true;

@@ -21,6 +21,7 @@ class Recorder : public Component {
   std::string label;
   Ref<GameObject> friendObject;
   Ref<Recorder> friendRecorder;
+  std::vector<Ref<GameObject>> friends;
   bool destroySelfOnFrame = false;
   int frames = 0;
 
@@ -29,6 +30,7 @@ class Recorder : public Component {
     f.Add("label", &Recorder::label);
     f.Add("friendObject", &Recorder::friendObject);
     f.Add("friendRecorder", &Recorder::friendRecorder);
+    f.Add("friends", &Recorder::friends);
     f.Method("Ping", &Recorder::Ping);
   }
   void Ping() { Note(label + ".Ping"); }
@@ -312,6 +314,28 @@ TEST_F(WorldTest, TemplatesInheritNestAndOverride) {
   const Vec3 muzzle = gun->FindChild("Muzzle")->transform().position();
   EXPECT_NEAR(muzzle.x, 5 + 4, 1e-4);  // 2 units along +X, doubled by the body's scale
   EXPECT_NEAR(muzzle.y, 1, 1e-4);
+}
+
+TEST_F(WorldTest, AListOfReferencesReadAgainOverItsBaseResolvesTheNewList) {
+  Write("Moulds/Crowd.mould", R"(object Crowd
+  component Recorder
+    friends A
+  child A
+)");
+  Write("Moulds/Bigger.mould", R"(object Bigger
+  base Moulds/Crowd.mould
+  child B
+  child C
+  component Recorder
+    friends A B C
+)");
+  const GameObject* t = library_->Load("Moulds/Bigger.mould");
+  ASSERT_NE(t, nullptr);
+  GameObject* made = world().Instantiate(*t, Vec3(0), math::Identity());
+  const std::vector<Ref<GameObject>>& friends = made->GetComponent<Recorder>()->friends;
+  ASSERT_EQ(friends.size(), 3u);
+  EXPECT_EQ(friends[0].Get(), made->FindChild("A"));
+  EXPECT_EQ(friends[2].Get(), made->FindChild("C"));
 }
 
 TEST_F(WorldTest, TemplatesLoadedLaterNeverLandInsideTheCall) {
