@@ -10,12 +10,17 @@
 #include "game/core/scriptling_extents.h"
 #include "game/data/data_cache.h"
 #include "game/data/tables.h"
+#include "game/player/loadout/main_player_logic.h"
 
 LevelGrowth LevelGrowth::Current() {
   LevelGrowth level;
   const SceneBase* mode = SceneMgr::I().CurrentScene();
   if (!mode) return level;
   level.sceneType = static_cast<int32_t>(mode->m_CurrentType);
+  if (MainPlayerLogic* player = SceneMgr::I().MainPlayer()) {
+    level.playerAccAndSkillCount = player->GetPlayerAccAndSkillCount();
+    level.weaponAtkIntensity = player->GetWeaponAtkIntensity();
+  }
   return level;
 }
 

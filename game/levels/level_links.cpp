@@ -63,6 +63,18 @@ void ClearPlayerBuffs() {
     if (car->buffCtr) car->buffCtr->ClearAllBuff();
 }
 
+void ClearBattlePicks() {
+  MainPlayerLogic* player = Loadout();
+  if (!player) return;
+  player->ClearPassiveSkill();
+  player->ClearWeaponAccessories();
+}
+
+void SpendExtraRevive() {
+  if (MainPlayerLogic* player = Loadout())
+    player->ReducePassiveSkillCount(ePassiveSkillType::ePassiveSkillType_AddRebirthCount);
+}
+
 void HoldRobotWeapons(bool hold) {
   VehicleController* vehicle = Vehicle();
   if (!vehicle) return;

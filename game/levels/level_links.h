@@ -31,6 +31,10 @@ void EnablePlayerCollider(bool enable);
 // Turns the vehicle toward a world direction.
 void SteerPlayer(engine::Vec3 direction);
 void ClearPlayerBuffs();
+// The battle's passive skills and weapon accessories go.
+void ClearBattlePicks();
+// One pick of the extra-revive skill is used up.
+void SpendExtraRevive();
 // Turns the robot to rest and moves its walking weapons to their stand points,
 // locked there (true), or back (false).
 void HoldRobotWeapons(bool hold);

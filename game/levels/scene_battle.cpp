@@ -104,6 +104,7 @@ void SceneBattle::OpenChest(engine::GameObject* obj) {
 }
 
 void SceneBattle::LeaveScene() {
+  LevelLinks::ClearBattlePicks();
   LevelLinks::LockPlayer(false, false);
   LevelLinks::AbortSprint();
   if (BattleUI* hud = SceneMgr::I().GetBattleUI()) hud->ClearAllHpBar();
@@ -179,6 +180,7 @@ void SceneBattle::DecideGameOver(bool bWin) {
   if (PlayerExtraRebrithCount > 0 && RebrithHp > 0) {
     scenes.MainPlayerRebirth(RebrithHp);
     PlayerExtraRebrithCount -= 1;
+    LevelLinks::SpendExtraRevive();
     return;
   }
   if (PlayerRebrithCount > 0) {

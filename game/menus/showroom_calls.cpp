@@ -28,6 +28,8 @@ VehicleController* Movement() {
 void ResetPlayerForShowroom() {
   MainPlayerLogic* player = Player();
   if (!player) return;
+  player->ClearPassiveSkill();
+  player->ClearWeaponAccessories();
   player->UpdateEquips();
   // The showroom vehicle stands still on its stand.
   if (VehicleController* movement = Movement()) movement->SetEnabled(false);

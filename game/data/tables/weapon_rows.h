@@ -394,12 +394,12 @@ struct TableBattleItemPool {
   std::string PoolName;                     // not read by the game
   uint32_t ID = 0;                          // pool ID
   int32_t MaxPresentCount = 0;              // not read by the game
-  bool LowPoolIsAllowePresent = false;      // not read by the game
-  int32_t LowPoolCompensateRate = 0;        // not read by the game
+  bool LowPoolIsAllowePresent = false;      // the low list may make the level's presents
+  int32_t LowPoolCompensateRate = 0;        // chance of a jackpot present from it, in 1/10000
   int32_t LowPoolCompensateCount = 0;       // not read by the game
   std::string LowAccessoriesAndSkillPool;   // low-grade pool: ";"-separated entries, each ","-separated fields
-  bool HighPoolIsAllowePresent = false;     // not read by the game
-  int32_t HighPoolCompensateRate = 0;       // not read by the game
+  bool HighPoolIsAllowePresent = false;     // the high list may make the level's presents
+  int32_t HighPoolCompensateRate = 0;       // chance of a jackpot present from it, in 1/10000
   int32_t HighPoolCompensateCount = 0;      // not read by the game
   std::string highAccessoriesAndSkillPool;  // high-grade pool, same form
 

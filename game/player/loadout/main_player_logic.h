@@ -6,8 +6,9 @@
 // actor lives on the same object.
 //
 // Garage and item-window operations save the main player record right after the
-// change. Battle-time changes (temporary weapons, accessories) never reach the
-// save, and neither does anything while a trial car is current.
+// change. Battle-time changes (temporary weapons, accessories, passive skills and
+// the reward pool) never reach the save, and neither does anything while a trial
+// car is current.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 #include "game/player/loadout/weapon_data_info.h"
+#include "game/skills/passive/passive_skill_types.h"
 
 namespace engine {
 class GameObject;
@@ -28,6 +30,9 @@ struct TableWeapon;
 class NewCarController;
 class WeaponController;
 class EquipItemBase;
+class PassiveSkillBase;
+class BattleItemPool;
+struct BattleRewardItem;
 enum class eCarGrowthType;
 namespace Property {
 class CarProperty;
@@ -151,6 +156,49 @@ class MainPlayerLogic : public engine::Component {
   void OnAddTokenExp(int exp);
   int GetTokenAwardCount();
 
+  // --- In-battle passive skills (held in pick order; two may share an ID)
+  std::vector<std::shared_ptr<PassiveSkillBase>>& PassiveSkills() { return _PassiveSkills; }
+  const std::vector<std::shared_ptr<PassiveSkillBase>>& PassiveSkills() const { return _PassiveSkills; }
+  std::vector<int> ShowEffectTypes;  // the aura kinds shown in this physics step
+  // Gains the skill and tells the battle mode and the HUD; a refused pick is logged.
+  void PickUpPassiveSkill(uint32_t skillID);
+  // The gain itself, by the held skill's relation: false when refused.
+  bool AddPassiveSkill(uint32_t skillID);
+  PassiveSkillBase* GetPassiveSkillByType(ePassiveSkillType type);
+  void ResetAllPassiveSkill();
+  // Uses up one pick of the type (a spent extra revive).
+  void ReducePassiveSkillCount(ePassiveSkillType type);
+  void NotifyPassiveSkillEquipChange();
+  void ClearPassiveSkill();
+  // The player holds the skill's maximum.
+  bool CheckPassiveSkillCount(uint32_t skillID);
+
+  // --- In-battle weapon accessories (groups, given to every mounted weapon)
+  void AddWeaponAccessories(uint32_t AccessoriesID);
+  void ClearWeaponAccessories();
+  // The group is at its maximum.
+  bool CheckWeaponAccessorieCount(uint32_t AccessorieID);
+  int GetWeaponAccessorieCount(uint32_t AccessoriesID);
+  int GetWeaponAccessorieCountByWeaponIndex(int index, uint32_t AccessoriesID);
+  uint32_t GetAccessorieWeaponID();
+
+  // --- The level's reward pool
+  std::shared_ptr<BattleItemPool> PlayerBattleItemPool;  // made by the first battle
+  // One weighted draw: the pool's own entry, or null.
+  std::shared_ptr<BattleRewardItem> GetAccessoriesInPool(bool bHighLevel);
+  // A draw that does not make a third of two equal items; null when the pool has no other.
+  std::shared_ptr<BattleRewardItem> GetDifferentItem(const BattleRewardItem& item1, const BattleRewardItem& item2,
+                                                     bool bHighLevel);
+  // Takes an item the player holds at its maximum out of both lists.
+  void RemoveBattleItemFromPool(const BattleRewardItem& item);
+
+  // --- The player's strength, for the enemies' level scaling
+  float GetWeaponAtkIntensity();
+  int GetPlayerAccAndSkillCount();
+
+  void OnStart() override;
+  void OnPhysicsStep() override;
+
  private:
   void InitCarList();
   void ResetRoleWeaponData();
@@ -176,6 +224,15 @@ class MainPlayerLogic : public engine::Component {
   // HP and skill attack after the equipment of a newly chosen car is in place.
   void ResetCarStats();
   void AddTokenExp(int exp);
+  void UpdatePassiveSkills();
+  void OnRobotTransformChanged(bool bChanged);
+  void OnReverseChanged(bool bChanged);
+  // Switches the held skills of one condition by their trigger lists.
+  void TriggerConditionSkills(ePassiveSkillCondition condition, bool value);
+  void RemovePassiveSkill(const std::shared_ptr<PassiveSkillBase>& skill);
+  void InitBattleItemDropPool();
+
+  std::vector<std::shared_ptr<PassiveSkillBase>> _PassiveSkills;
 
   int tempWeaponRemainCount_ = 0;
   std::vector<uint32_t> TempCarWeaponIDs;

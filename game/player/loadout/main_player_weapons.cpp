@@ -145,6 +145,8 @@ void MainPlayerLogic::EquipWeapon(const TableWeapon& weaponData, int index, uint
   _CarWeaponCtrlers[index] = ctrl;
   _CarWeaponDatas[index] = d;
   _CarWeapons[index] = obj;
+  // Once the new record is stored, so the skills' weapon tables include it.
+  NotifyPassiveSkillEquipChange();
 }
 
 engine::Transform* MainPlayerLogic::RigPoint(RigPoints which, int index) {
@@ -224,6 +226,7 @@ void MainPlayerLogic::UpdateEquips() {
     SceneBase* mode = SceneMgr::I().CurrentScene();
     ctrl->ShowWeaponRange(mode && mode->IsBattleScene());
   }
+  InitBattleItemDropPool();
 }
 
 int MainPlayerLogic::RemoveWeapons(const std::vector<int>& indices, bool deletedata, uint32_t& lastWeaponID) {
@@ -241,6 +244,7 @@ int MainPlayerLogic::RemoveWeapons(const std::vector<int>& indices, bool deleted
     *held = nullptr;
     if (deletedata) _CarWeaponDatas[k].empty();
   }
+  if (removed > 0) NotifyPassiveSkillEquipChange();
   return removed;
 }
 

@@ -37,6 +37,7 @@
 #include "game/player/weapons/weapon_property.h"
 #include "game/services/analytics_services.h"
 #include "game/services/audio_manager.h"
+#include "game/skills/passive/vehicle_skills.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ bool NewCarController::CheckInvulnerable() {
 
 // Sprint armour swallows a hit whole, whatever its size.
 bool NewCarController::SprintArmorDefense(float& damage) {
-  if (CurSprintArmor() <= 0) return false;
+  if (CurSprintArmor() <= 0) return ShieldSkillDefense(damage);
   if (EnableVisualSprintEnd)
     if (engine::Animator* animator = RobotAnimator()) {
       animator->ResetTrigger(SprintEndGetHitTrigger);
@@ -222,6 +223,16 @@ bool NewCarController::SprintArmorDefense(float& damage) {
     SetCurSprintArmor(0);
     EnableVisualSprintEnd = false;
   }
+  damage = 0;
+  return true;
+}
+
+// The sprint-shield passive skill fills the car record's sprint armour while it
+// holds; it takes the whole hit that the sprint's own armour leaves through.
+bool NewCarController::ShieldSkillDefense(float& damage) {
+  const MainPlayerLogic* player = gameObject().GetComponent<MainPlayerLogic>();
+  if (!player || !SkillDashShield::Holds(*player) || !carProperty_ || carProperty_->CurSprintArmor <= 0) return false;
+  carProperty_->CurSprintArmor = std::max(carProperty_->CurSprintArmor - damage, 0.0f);
   damage = 0;
   return true;
 }
@@ -650,6 +661,7 @@ void NewCarController::RecivePickUP(PickUpType pickUpType, float value, std::str
     case PickUpType::WeaponAccessories: {
       if (value <= 0) return;
       const auto id = static_cast<uint32_t>(value);
+      if (auto* player = gameObject().GetComponent<MainPlayerLogic>()) player->AddWeaponAccessories(id);
       if (auto* hud = static_cast<BattleUI*>(battleUI())) hud->PickUpAccessories(id);
       if (carProperty_ && carProperty_->m_carCfg)
         AttachGroundEffect(carProperty_->m_carCfg->PickupWeaponAccessoriesEffect);

@@ -199,6 +199,7 @@ class NewCarController : public BaseController {
   void FinishRebirth(bool IsAddInvulnerableBuff);
   void AttachGroundEffect(const std::string& effectName);
   void ArmGroundDamage(engine::Component& damage) const;
+  bool ShieldSkillDefense(float& damage);
 
   std::shared_ptr<Property::CarProperty> carProperty_;
   engine::Ref<engine::Component> _PlayerStrike;
