@@ -252,6 +252,8 @@ void SlotMachineController::InitSlotMachineUI() {
   } else {
     state = SlotMachineState::End;
   }
+  // The skip button means something only while a jackpot shows.
+  if (engine::canvas::Button* skip = Skip777Btn.Get()) skip->gameObject().SetActive(IsGet777 && !skipGone_);
   if (PresentCount > 0) --PresentCount;
 }
 
@@ -272,8 +274,8 @@ void SlotMachineController::OnSkip777() {
   if (state != SlotMachineState::Wait777) return;
   updateTime = 0;
   DropItem();
+  skipGone_ = true;
   InitSlotMachineUI();
-  if (engine::canvas::Button* skip = Skip777Btn.Get()) skip->gameObject().SetActive(false);
 }
 
 void SlotMachineController::DropItem() {

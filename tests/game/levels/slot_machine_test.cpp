@@ -87,6 +87,7 @@ TEST_F(SlotMachineTest, PresentsPayAsJackpotsBeforeThePlayerPicks) {
   EXPECT_EQ(machine->state, SlotMachineState::End) << "the default rewards are no jackpot";
   EXPECT_EQ(Granted(), (std::vector<uint32_t>{1, 410}));
   EXPECT_FALSE(images[1]->sprite.empty()) << "each grant shows in its place";
+  EXPECT_FALSE(machine->Skip777Btn->gameObject().activeSelf()) << "no jackpot, nothing to skip";
 
   Click(2);
   EXPECT_EQ(machine->state, SlotMachineState::GetItem);
