@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/physics.h"
+#include "engine/scene/game_object.h"
 #include "engine/widgets/kinds.h"
 #include "game/battle_ui/pick_wins.h"
 #include "game/core/panel_manager.h"
 #include "game/data/server_data_manager.h"
 #include "game/data/server_progress_datas.h"
 #include "game/levels/rewards/battle_item_pool.h"
+#include "game/levels/rewards/weapon_accessories_generator.h"
 #include "game/menus/items/day_refresh_data_manager.h"
 #include "tests/game/battle_ui/battle_windows_fixture.h"
 
@@ -109,6 +112,25 @@ TEST_F(PickWinsTest, TheSkillPickListsKnownSkillsOnly) {
   EXPECT_EQ(Page(win, "Ad"), "False");
   win.PickSkills({});
   EXPECT_FALSE(win.isShowing());
+}
+
+TEST_F(PickWinsTest, AnAccessoryChestOffersItsItemInThePickWindow) {
+  app->Service<engine::Physics>();  // names the layers
+  EnterBattle();
+  auto* chest = world().CreateObject("Chest")->AddComponent<WeaponAccessoriesGenerator>();
+  chest->DefaultItems = "1,404";
+  chest->GeneratorTime = 0.2f;
+  engine::GameObject* car = world().CreateObject("Car");
+  car->SetLayer(world().layers().IndexOf("Player"));
+  Frames(1);
+  chest->TriggerEnter(0, *car->AddComponent<engine::SphereCollider>());
+  Frames(20);
+  auto* win = dynamic_cast<WeaponAccPickWin*>(Window("WeaponAccPickWin"));
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(win->isShowing());
+  ASSERT_EQ(win->ItemDatas.size(), 1u);
+  EXPECT_EQ(win->ItemDatas.front()->ItemID, 404u);
+  EXPECT_EQ(Page(*win, "PickCount"), "Pick1");
 }
 
 }  // namespace
