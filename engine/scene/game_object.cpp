@@ -111,32 +111,40 @@ void GameObject::SetLayerRecursively(int layer) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+  // The whole subtree takes its new state before any hook runs, so a parent's OnCreate
+  // or OnEnable finds its children already active (GetComponentsInChildren sees them).
+  std::vector<std::pair<GameObject*, bool>> changed;
+  MarkActiveInHierarchy(parentActive, changed);
+  for (const auto& [object, active] : changed) {
+    // An earlier hook may have destroyed the object or flipped it back already.
+    if (object->destroyed_ || object->activeInHierarchy_ != active) continue;
+    object->RunActivationHooks(active);
+  }
+}
+
+void GameObject::MarkActiveInHierarchy(bool parentActive, std::vector<std::pair<GameObject*, bool>>& changed) {
   if (isTemplate_ || destroyed_) return;
   const bool active = parentActive && activeSelf_;
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
-  // Hooks may add or remove components and children: walk copies, skip the dead.
+  changed.emplace_back(this, active);
+  for (Transform* child : transform_->children()) child->gameObject().MarkActiveInHierarchy(active, changed);
+}
+
+void GameObject::RunActivationHooks(bool active) {
+  // Hooks may add or remove components: walk a copy, skip the dead.
   std::vector<Component*> components;
   components.reserve(components_.size());
   for (auto& c : components_) components.push_back(c.get());
-  if (active) {
-    for (Component* c : components) {
-      if (c->destroyed_ || !activeInHierarchy_) continue;
+  for (Component* c : components) {
+    if (c->destroyed_ || activeInHierarchy_ != active) continue;
+    if (active) {
       world_->RunCreate(c);
       world_->RunEnable(c);
-    }
-  } else {
-    for (Component* c : components) {
-      if (c->destroyed_) continue;
+    } else {
       world_->RunDisable(c);
       world_->StopRoutinesOf(c);
     }
-  }
-  const std::vector<Transform*> children = transform_->children();
-  for (Transform* child : children) {
-    GameObject& o = child->gameObject();
-    if (o.destroyed_ || child->parent() != transform_) continue;
-    o.UpdateActiveInHierarchy(activeInHierarchy_);
   }
 }
 

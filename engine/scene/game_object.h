@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -107,7 +108,8 @@ class GameObject final : public Object {
   GameObject(World& world, std::string name);
 
   void UpdateActiveInHierarchy(bool parentActive);
-  void RunCreateAndEnable();
+  void MarkActiveInHierarchy(bool parentActive, std::vector<std::pair<GameObject*, bool>>& changed);
+  void RunActivationHooks(bool active);
 
   World* world_;
   std::string name_;

@@ -174,7 +174,7 @@ GameObject* CloneTree(World& world, const GameObject& source, CopyContext& ctx,
 }  // namespace
 
 GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
-  return Instantiate(source, source.transform().localPosition(), source.transform().localRotation(), parent);
+  return InstantiateLocal(source, source.transform().localPosition(), source.transform().localRotation(), parent);
 }
 
 std::vector<GameObject*> World::CloneLifeless(const std::vector<const GameObject*>& sources) {
@@ -221,6 +221,15 @@ void World::BringToLife(GameObject* copy, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent) {
+  // The pose is in the world: under a parent it becomes the matching local pose.
+  if (parent && !parent->isTemplate_ && !parent->destroyed_) {
+    position = parent->transform_->InverseTransformPoint(position);
+    rotation = glm::inverse(parent->transform_->rotation()) * rotation;
+  }
+  return InstantiateLocal(source, position, rotation, parent);
+}
+
+GameObject* World::InstantiateLocal(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent) {
   GameObject* copy = CloneLifeless({&source}).front();
   copy->SetName(source.name() + "(Clone)");
   copy->transform_->localPosition_ = position;

@@ -92,6 +92,7 @@ class World {
   // and inner reference set, then its creation and enable hooks run in template
   // order. The copy is named after the source with "(Clone)".
   GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
+  // The same, placed at a pose in the world (under `parent`, the local pose that puts it there).
   GameObject* Instantiate(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent = nullptr);
   // Destroys an object with its children, or just one component.
   void Destroy(GameObject* object);
@@ -202,6 +203,7 @@ class World {
   GameObject* NewObject(std::string name, bool isTemplate);
   std::vector<GameObject*> CloneLifeless(const std::vector<const GameObject*>& sources);
   void BringToLife(GameObject* copy, GameObject* parent);
+  GameObject* InstantiateLocal(const GameObject& source, Vec3 position, Quat rotation, GameObject* parent);
   void AddRoot(GameObject* object);
   void RemoveRoot(GameObject* object);
   void DestroyObject(GameObject* object);

@@ -50,6 +50,22 @@ class Recorder : public Component {
 };
 ENGINE_REGISTER_COMPONENT(Recorder, "Recorder");
 
+// Counts, when it is created and enabled, the recorders below it that are active.
+class ChildCounter : public Component {
+ public:
+  static void Describe(Fields<ChildCounter>& f) { f.Base<Component>(); }
+  void OnCreate() override { Note("create sees " + std::to_string(Count())); }
+  void OnEnable() override { Note("enable sees " + std::to_string(Count())); }
+
+ private:
+  size_t Count() const {
+    std::vector<Recorder*> found;
+    gameObject().GetComponentsInChildren(found);
+    return found.size();
+  }
+};
+ENGINE_REGISTER_COMPONENT(ChildCounter, "ChildCounter");
+
 // Runs before Recorder in every frame step.
 class Early : public Component {
  public:
@@ -157,6 +173,43 @@ TEST_F(WorldTest, ParentsSwitchChildrenAndReparentingHonoursActivity) {
   parent->transform().SetParent(nullptr);
   child->transform().SetParent(&parent->transform());
   EXPECT_EQ(Take(), (Journal{"c.OnDisable"}));
+}
+
+TEST_F(WorldTest, AParentWokenWithItsChildrenFindsThemActive) {
+  Write("Moulds/Rack.mould", R"(object Rack
+  component ChildCounter
+  child Left
+    component Recorder
+      label left
+  child Right
+    component Recorder
+      label right
+    child Deep
+      component Recorder
+        label deep
+)");
+  const GameObject* t = library_->Load("Moulds/Rack.mould");
+  ASSERT_NE(t, nullptr);
+  GameObject* rack = world().Instantiate(*t);
+  // The whole copy is active before the first hook runs; hooks still go parent first.
+  EXPECT_EQ(Take(), (Journal{"create sees 3", "enable sees 3", "left.OnCreate", "left.OnEnable", "right.OnCreate",
+                             "right.OnEnable", "deep.OnCreate", "deep.OnEnable"}));
+  rack->SetActive(false);
+  EXPECT_EQ(Take(), (Journal{"left.OnDisable", "right.OnDisable", "deep.OnDisable"}));
+  rack->FindChild("Right")->SetActive(false);
+  rack->SetActive(true);
+  EXPECT_EQ(Take(), (Journal{"enable sees 1", "left.OnEnable"}));
+}
+
+TEST_F(WorldTest, APlacedCopyLandsWhereAskedEvenUnderAMovedParent) {
+  GameObject* point = world().CreateObject("point");
+  point->transform().SetPosition(Vec3(4, 0, 15));
+  point->transform().SetRotation(math::Euler(0, 90, 0));
+  GameObject* mould = world().CreateObject("mould");
+  GameObject* copy = world().Instantiate(*mould, Vec3(6, 1, 15), math::Identity(), point);
+  EXPECT_EQ(copy->transform().parent(), &point->transform());
+  EXPECT_NEAR(math::Distance(copy->transform().position(), Vec3(6, 1, 15)), 0, 1e-4f);
+  EXPECT_NEAR(math::Angle(copy->transform().forward(), math::Forward()), 0, 1e-2f);
 }
 
 TEST_F(WorldTest, AnObjectMayDestroyItselfInsideItsOwnStep) {
