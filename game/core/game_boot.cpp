@@ -6,6 +6,7 @@
 #include "game/data/data_services.h"
 #include "game/player/loadout/loadout_seams.h"
 #include "game/services/services_install.h"
+#include "game/skills/active/player_skill_mgr.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void Boot(engine::Runtime& runtime, const StartUpOptions& switches) {
   if (!app.FindService<StartUpOptions>()) app.AddService<StartUpOptions>(switches);
   InstallLoadoutSeams(SceneSeams::Of(app));
   InstallServices(app);
+  InstallPlayerSkills(app);
   if (app.FindService<DataServices::StoreFolders>()) return;
   app.AddService<DataServices::StoreFolders>(DataServices::StoreFolders{runtime.options().assets, runtime.dataDir()});
 }

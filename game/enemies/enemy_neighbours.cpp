@@ -30,6 +30,7 @@
 #include "game/player/accessories/weapon_accessories.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/player/vehicle/new_car_controller.h"
+#include "game/player/vehicle/player_skill_seams.h"
 #include "game/player/weapons/weapon_controller.h"
 #include "game/player/weapons/weapon_property.h"
 #include "game/services/analytics_services.h"
@@ -186,7 +187,9 @@ void LogZoneDamage(float damage, eStrikeAttackType attackType) {
   PlayCounter::Instance().LogZoneDamage(damage, static_cast<int>(attackType));
 }
 void ReportStrike(EnemyController& /*enemy*/, eDamagePowerType /*powerType*/) {}
-void AddUltimatePoints(uint32_t /*points*/) {}
+void AddUltimatePoints(uint32_t points) {
+  if (const auto& add = PlayerSkillSeams::Of().AddUltPoints) add(points);
+}
 
 void CollectDamageBoxes(EnemyController& enemy, const std::string& names) {
   std::vector<ColliderDamage*> boxes;

@@ -96,6 +96,10 @@ void AbortSprint() {
   if (auto& abort = PlayerSkillSeams::Of().AbortDC) abort(0);
 }
 
+void LeaveSkills() {
+  if (auto& leave = PlayerSkillSeams::Of().LeaveBattle) leave();
+}
+
 void ShowBattleUI(bool show) {
   if (engine::Component* hud = SceneMgr::I().BattleUIComponent()) hud->gameObject().SetActive(show);
 }

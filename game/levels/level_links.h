@@ -43,6 +43,8 @@ void PlayRobotState(const std::string& state, int layer);
 // --- The player's skills ----------------------------------------------------------------
 // Ends a running sprint at once.
 void AbortSprint();
+// Every running player skill ends with the battle.
+void LeaveSkills();
 
 // --- The battle around ------------------------------------------------------------------
 void ShowBattleUI(bool show);

@@ -107,6 +107,7 @@ void SceneBattle::LeaveScene() {
   LevelLinks::ClearBattlePicks();
   LevelLinks::LockPlayer(false, false);
   LevelLinks::AbortSprint();
+  LevelLinks::LeaveSkills();
   if (BattleUI* hud = SceneMgr::I().GetBattleUI()) hud->ClearAllHpBar();
   AllEnemys.clear();
   GamePool::I().Reset();

@@ -45,16 +45,20 @@ void QualitySettings::ApplyAtStartup(bool refreshOverlay, std::function<void()> 
   }
 }
 
-void QualitySettings::ApplyMeasuredTier(QualityLevel tier) {
+void QualitySettings::ApplyLevel(int level) {
   HardwareLevel& hardware = HardwareLevel::I();
-  const int level = static_cast<int>(tier);
   auto fps = hardware.dicFPS.find(level);
   const int frameRate = std::max(kMinFrameRate, fps == hardware.dicFPS.end() ? 0 : fps->second);
   auto* settings = app_.FindService<engine::Settings>();
   if (settings) settings->SetInt(kFrameRateKey, frameRate);
   SetTargetFrameRate(frameRate);
-  if (settings) settings->SetInt(kQualityKey, level);
   SetQualityLevel(level);
+  if (settings) settings->SetInt(kQualityKey, level);
+}
+
+void QualitySettings::ApplyMeasuredTier(QualityLevel tier) {
+  HardwareLevel& hardware = HardwareLevel::I();
+  ApplyLevel(static_cast<int>(tier));
   if (firstRunDone_) std::exchange(firstRunDone_, nullptr)();
   const HardwareInfo& info = hardware.CurInfo;
   AnalyticsServices::I().DeviceInfo(info.CPUFrequency, info.RenderScore, info.SysMemory,

@@ -37,6 +37,9 @@ class QualitySettings {
   void ApplyAtStartup(bool refreshOverlay, std::function<void()> firstRunDone);
   // What the benchmark's result does on the first run.
   void ApplyMeasuredTier(QualityLevel tier);
+  // Stores and applies a level and its tier's frame rate (at least kMinFrameRate), as
+  // the benchmark's result or the player's choice in the settings.
+  void ApplyLevel(int level);
 
  private:
   engine::Application& app_;

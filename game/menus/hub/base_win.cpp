@@ -108,6 +108,7 @@ void BaseWin::OnInit() {
   click("Retun", &BaseWin::OnClickReturnLastArea);
   click("SmallLevel/Start", &BaseWin::OnClickEnterPointLevelScene);
   click("Btn_PlayerInfor", &BaseWin::OnClickPlayerInfoBtn);
+  click("sign/sign_button", &BaseWin::OnSignBtnClick);
   click("RandomEnter", &BaseWin::GotoRandomChallengeScene);
   click("SmallLevel/Back/Back_button", &BaseWin::OnClickBackToPlanet);
   click("SmallLevel/UpgradeTip", &BaseWin::OnClickBackToPlanet);
@@ -151,6 +152,7 @@ static void Wire(BaseWin* self, bool add) {
          DelegateCallBack<std::shared_ptr<LevelInfo>>(self, &BaseWin::SetCurrentLevelInfo));
   Listen(add, GameEventType::FocusLevel, DelegateCallBack<bool>(self, &BaseWin::FocusAreaLevel));
   Listen(add, GameEventType::LevelInitEnd, DelegateCallBack<>(self, &BaseWin::SwitchSubUI));
+  Listen(add, GameEventType::LevelInitEnd, DelegateCallBack<>(self, &BaseWin::ShowGuideStepAward));
   Listen(add, GameEventType::SelectBonusLevel,
          DelegateCallBack<int, std::vector<std::shared_ptr<StrongholdStarInfo>>>(self, &BaseWin::SelectBonusLevel));
   Listen(add, GameEventType::SelectLevelStart, DelegateCallBack<>(self, &BaseWin::SelectLevelStart));

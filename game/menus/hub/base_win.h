@@ -56,6 +56,14 @@ class BaseWin : public BrindleUI::UiBase {
   void SwitchSubUI();
   void OnClickPlayerInfoBtn();
   void ShowPlayerLevelUpUI();
+  // Sign-in: opens the window once the time service confirms the player is online.
+  void OnSignBtnClick();
+  // Pays the next sign-in row and records the claim; the window makes the day test.
+  void GetSignAwards(int64_t signTimeStamp);
+  void ShowPlayerNewGuideAwardWin(uint32_t cfgID);
+  // Once the menu has loaded: the new-player award of the guide step reached, if it
+  // has one. The step moves on before the award shows, so it pays once.
+  void ShowGuideStepAward();
   // "Window/component/child/...": a component of an open window.
   static engine::widgets::Widget* GetUiObject(const std::string& path);
   void OnUpdate() override;

@@ -31,4 +31,8 @@ struct PlayerSkillSeams {
   // The bound sprint skill's damage multiplier; none without a sprint skill.
   std::function<std::optional<float>()> SprintDamageRate;
   std::function<void(uint32_t count)> SetSprintCount;
+  // The battle is left: every running skill ends and none carries into the next battle.
+  std::function<void()> LeaveBattle;
+  // An enemy died worth `points` ultimate points: they fill an energy attach skill.
+  std::function<void(uint32_t points)> AddUltPoints;
 };
