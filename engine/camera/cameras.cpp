@@ -104,6 +104,7 @@ void VirtualCamera::Describe(Fields<VirtualCamera>& f) {
   f.Add("followOffset", &VirtualCamera::followOffset);
   f.Add("followDamping", &VirtualCamera::followDamping);
   f.Add("lookAt", &VirtualCamera::lookAt);
+  f.Add("lookAtOffset", &VirtualCamera::lookAtOffset);
   f.Add("lookAtDamping", &VirtualCamera::lookAtDamping);
   f.Add("fieldOfView", &VirtualCamera::fieldOfView);
 }
@@ -135,7 +136,7 @@ void VirtualCamera::Update(float realSeconds, Vec3 shake) {
   }
   Quat rotation = own.rotation();
   if (Transform* target = lookAt.Get()) {
-    const Quat wanted = math::LookRotation(target->position() - position, math::Up(), rotation);
+    const Quat wanted = math::LookRotation(target->position() + lookAtOffset - position, math::Up(), rotation);
     rotation = snap_ ? wanted : math::Slerp(rotation, wanted, Closing(lookAtDamping, realSeconds));
   }
   snap_ = false;

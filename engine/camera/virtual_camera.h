@@ -9,6 +9,7 @@
 //       followOffset 0 7.5 -10.5
 //       followDamping 0.3           # seconds; 0 sticks
 //       lookAt /TargetGroup         # turns to face it
+//       lookAtOffset 0 0 3.5        # ...or a point this far from it (world axes)
 //       fieldOfView 38
 //     component ImpulseListener     # shakes with impulses nearby
 //   object Cameras
@@ -47,6 +48,7 @@ class VirtualCamera : public Component {
   Vec3 followOffset{0, 5, -8};  // from the follow target, in world axes
   float followDamping = 0;      // seconds to close most of the gap; 0 sticks
   Ref<Transform> lookAt;
+  Vec3 lookAtOffset{0};     // aims this far from the lookAt target, in world axes
   float lookAtDamping = 0;  // seconds, as followDamping
   float fieldOfView = 60;
 

@@ -8,11 +8,11 @@ constexpr std::array<std::string_view, size_t(BlockProperty::Count)> kNames = {
     "StartFrame", "EndFrame", "StartTime", "Loop",     "FrameRate"};
 
 // The names the baked shader's source gives its values.
-constexpr std::pair<std::string_view, BlockProperty> kShaderNames[] = {{"_StartFrame", BlockProperty::StartFrame},
-                                                                       {"_EndFrame", BlockProperty::EndFrame},
-                                                                       {"_StartAni", BlockProperty::StartTime},
-                                                                       {"_LoopAni", BlockProperty::Loop},
-                                                                       {"_FrameRate", BlockProperty::FrameRate}};
+constexpr std::pair<std::string_view, BlockProperty> kShaderNames[] = {
+    {"_StartFrame", BlockProperty::StartFrame},    {"_EndFrame", BlockProperty::EndFrame},
+    {"_StartAni", BlockProperty::StartTime},       {"_LoopAni", BlockProperty::Loop},
+    {"_FrameRate", BlockProperty::FrameRate},      {"_RimColor", BlockProperty::RimColor},
+    {"_RimIntensity", BlockProperty::RimIntensity}};
 
 int KnownIndex(std::string_view name) {
   for (size_t i = 0; i < kNames.size(); ++i)

@@ -7,7 +7,8 @@
 //   Color, Tint, Emission (colours); RimColor (colour), RimIntensity, Dissolve (numbers);
 //   StartFrame, EndFrame, StartTime, Loop, FrameRate (numbers, the baked shader's).
 // The baked values also answer to their shader source's names: _StartFrame,
-// _EndFrame, _StartAni (StartTime), _LoopAni (Loop) and _FrameRate.
+// _EndFrame, _StartAni (StartTime), _LoopAni (Loop) and _FrameRate; the rim values to
+// _RimColor and _RimIntensity.
 // Other names are kept and read back, and reach no shader yet.
 #include <array>
 #include <cstdint>

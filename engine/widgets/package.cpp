@@ -47,6 +47,9 @@ bool SplitUrl(std::string_view url, std::string& package, std::string& item) {
 
 struct PackageSet::Package {
   std::string name, file;
+  // A package may be written in several files: NAME.ui and then its other ".ui" files,
+  // read as one text. Each part is its first line in that text and its own file name.
+  std::vector<std::pair<int, std::string>> parts;
   Value root;
   std::vector<std::string> uses;
   std::map<std::string, const Value*, std::less<>> components, styles;
@@ -61,7 +64,14 @@ struct PackageSet::Builder {
   int depth = 0;
 
   [[noreturn]] static void Fail(const Package& p, const Value& node, std::string_view field, std::string_view why) {
-    throw PackageError(fmt::format("{}:{}: {}: {}", p.file, node.line, field, why));
+    std::string_view file = p.file;
+    int line = node.line;
+    for (const auto& [first, name] : p.parts)
+      if (node.line >= first) {
+        file = name;
+        line = node.line - first + 1;
+      }
+    throw PackageError(fmt::format("{}:{}: {}: {}", file, line, field, why));
   }
 
   // --- Tokens --------------------------------------------------------------------------
@@ -777,14 +787,41 @@ bool PackageSet::Add(std::string_view path, std::string* error) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  return Load(std::move(name), file, text.str(), error, 0);
+  // The package's other files follow its own, in name order.
+  std::vector<std::string> others;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(assets_) / folder, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".ui" && entry.path().stem() != name)
+      others.push_back(entry.path().filename().string());
+  std::sort(others.begin(), others.end());
+  std::vector<std::pair<int, std::string>> parts;
+  std::string all = text.str();
+  for (const std::string& other : others) {
+    std::ifstream part(assets_ + "/" + folder + "/" + other);
+    std::stringstream partText;
+    partText << part.rdbuf();
+    if (!all.empty() && all.back() != '\n') all += '\n';
+    parts.emplace_back(static_cast<int>(std::count(all.begin(), all.end(), '\n')) + 1, folder + "/" + other);
+    // A syntax fault names its own file and line.
+    Value check;
+    std::string parseError;
+    if (!text_tree::Parse(partText.str(), check, &parseError)) {
+      const std::string why = fmt::format("{}/{}: {}", folder, other, parseError);
+      if (error) *error = why;
+      LogError("{}", why);
+      return false;
+    }
+    all += partText.str();
+  }
+  return Load(std::move(name), file, all, error, 0, std::move(parts));
 }
 
 bool PackageSet::AddFromText(std::string name, std::string file, std::string_view text, std::string* error) {
   return Load(std::move(name), std::move(file), text, error, 0);
 }
 
-bool PackageSet::Load(std::string name, std::string file, std::string_view text, std::string* error, int depth) {
+bool PackageSet::Load(std::string name, std::string file, std::string_view text, std::string* error, int depth,
+                      std::vector<std::pair<int, std::string>> parts) {
   auto fail = [&](std::string why) {
     if (error) *error = why;
     LogError("{}", why);
@@ -793,6 +830,7 @@ bool PackageSet::Load(std::string name, std::string file, std::string_view text,
   auto p = std::make_unique<Package>();
   p->name = std::move(name);
   p->file = std::move(file);
+  p->parts = std::move(parts);
   std::string parseError;
   if (!text_tree::Parse(text, p->root, &parseError)) return fail(fmt::format("{}: {}", p->file, parseError));
   Builder builder{*this, stage_};
@@ -883,7 +921,11 @@ std::vector<FieldError> CheckUiPackage(Application& app, const std::string& path
   Stage stage(app.options().assets.string());
   std::string folder = std::filesystem::path(path).parent_path().string();
   std::string error;
-  if (std::filesystem::path(path).stem() != std::filesystem::path(folder).filename())
+  // Another file of a package folder is a part of that package, checked with it.
+  const std::filesystem::path main =
+      app.options().assets / folder / (std::filesystem::path(folder).filename().string() + ".ui");
+  if (std::filesystem::path(path).stem() != std::filesystem::path(folder).filename() &&
+      !std::filesystem::is_regular_file(main))
     return {{path, 0, "a UI package is named after its folder: NAME/NAME.ui"}};
   if (stage.AddPackage(folder, &error)) return {};
   return {{"", 0, error}};

@@ -1,6 +1,7 @@
 #pragma once
-// Packages of windows: one text file each (assets/Vellum/<Name>/<Name>.ui)
-// holding pictures, a palette, styles and components, read once and built
+// Packages of windows: a text file each (assets/Vellum/<Name>/<Name>.ui), and
+// any other ".ui" files of that folder read after it as parts of the same
+// package, holding pictures, a palette, styles and components, read once and built
 // into widgets on each Create. The format is described in docs/assets.md.
 // The stage owns one PackageSet; games reach it through Stage.
 #include <map>
@@ -41,7 +42,8 @@ class PackageSet {
 
  private:
   struct Builder;
-  bool Load(std::string name, std::string file, std::string_view text, std::string* error, int depth);
+  bool Load(std::string name, std::string file, std::string_view text, std::string* error, int depth,
+            std::vector<std::pair<int, std::string>> parts = {});
   Stage& stage_;
   std::string assets_;
   std::vector<std::unique_ptr<Package>> packages_;

@@ -256,8 +256,10 @@ void Stage::HandlePointer(const PlatformEvent& e) {
   if (target) target->onTouchEnd.Raise(context);
   target = ended.target.Get();  // the handler may have disposed of it
   if (dragPointer_ == e.pointer && dragAgent_.IsAlive()) {
-    // Let go of the drag agent: whatever lies under it takes the drop.
+    // Let go of the drag agent: whatever lies under it takes the drop, then the
+    // widget the drag began on hears that it ended.
     std::any data = dragData_;
+    Ref<Widget> source = dragSource_;
     StopDrag();
     Widget* under = touchEnabled_ ? HitTestStage(at) : nullptr;
     context.data = std::move(data);
@@ -269,6 +271,12 @@ void Stage::HandlePointer(const PlatformEvent& e) {
       context.sender = w.Get();
       w->onDrop.Raise(context);
       if (context.stopped) break;
+    }
+    if (Widget* began = source.Get()) {
+      EventContext end;
+      end.initiator = end.sender = began;
+      end.pointer = context.pointer;
+      began->onDragEnd.Raise(end);
     }
     return;
   }

@@ -48,6 +48,7 @@ void FillBattleHudSeams(SceneSeams& seams) {
     if (auto* main = dynamic_cast<FinalScoreWin*>(&window)) return main->SetLevelPass(pass);
     if (auto* random = dynamic_cast<RandomScoreWin*>(&window)) return random->SetLevelPass(pass);
     if (auto* tree = dynamic_cast<TreeChallengeScoreWin*>(&window)) return tree->SetLevelPass(pass);
+    if (auto* stronghold = dynamic_cast<SmallLevelFinalScoreWin*>(&window)) return stronghold->SetLevelPass(pass);
   };
 
   CombatSeams& combat = CombatSeamsOf();

@@ -11,6 +11,7 @@
 #include "game/combat/buffs/base_buff.h"
 #include "game/combat/buffs/buff_controller.h"
 #include "game/combat/buffs/damage_buffs.h"
+#include "game/combat/zones/ground_collider_damage.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
 #include "game/core/game_timer_manager.h"
@@ -256,7 +257,7 @@ float BaseController::AddWeightKillerDamageRate(const Property::WeightTypeKillVa
   return found->second.AddDamage * damage;
 }
 
-void BaseController::CheckWeaponKillAddTrap(const Property::WeightTypeKillValues* KillValues, float /*hurtValue*/) {
+void BaseController::CheckWeaponKillAddTrap(const Property::WeightTypeKillValues* KillValues, float hurtValue) {
   if (IsAlive || !KillValues) return;
   const MonsterWeightType k = getWeightType();
   if (k == MonsterWeightType::Error) return;
@@ -265,7 +266,7 @@ void BaseController::CheckWeaponKillAddTrap(const Property::WeightTypeKillValues
   engine::GameObject* trap = GamePool::I().GetObject(found->second.GroundDamageModel);
   if (!trap) return;
   trap->transform().SetPositionAndRotation(transform().position(), transform().rotation());
-  // The zone's damage box takes hurtValue once ground zones carry one.
+  if (GroundColliderDamage* zone = trap->GetComponent<GroundColliderDamage>()) zone->BaseDamage = hurtValue;
 }
 
 void BaseController::Health(float value) {

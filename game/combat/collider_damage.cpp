@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "game/combat/base_controller.h"
 #include "game/combat/buffs/buff_controller.h"
+#include "game/combat/objects/hit_object_controller.h"
 #include "game/core/game_pool.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/levels/terrain_logic.h"
@@ -57,6 +58,8 @@ void ColliderDamage::Describe(engine::Fields<ColliderDamage>& f) {
   f.Add("AttackRanges", &ColliderDamage::AttackRanges);
   f.Add("DamageValueString", &ColliderDamage::DamageValueString);
   f.Add("BaseDamage", &ColliderDamage::BaseDamage);
+  f.Method("ReStart", &ColliderDamage::ReStart);
+  f.Method("RemoveToPool", &ColliderDamage::RemoveToPool);
 }
 
 void ColliderDamage::OnStart() {
@@ -78,7 +81,8 @@ void ColliderDamage::InitData() {
 void ColliderDamage::InitAddBuff() {
   if (AddBuffIDStr.empty()) return;
   AddBuffIDs.clear();
-  for (int16_t id : SplitNumbers<int16_t>(AddBuffIDStr))
+  // Buff ids are 32-bit: the revive shield's 50003 is one of them.
+  for (int32_t id : SplitNumbers<int32_t>(AddBuffIDStr))
     if (id > 0) AddBuffIDs.push_back(id);
 }
 
@@ -89,13 +93,33 @@ void ColliderDamage::InitHitBox() {
     RangeCollider* relay = collider->gameObject().AddComponent<RangeCollider>();
     relay->TriggerEnter.Add(this, &ColliderDamage::TriggerEnter);
   }
+  ParseUnableAttackIDs();
+}
+
+void ColliderDamage::ParseUnableAttackIDs() {
   if (!UnableAttackIDString.empty()) UnableAttackIDs = SplitNumbers<uint32_t>(UnableAttackIDString);
 }
 
 void ColliderDamage::OnTriggerEnter(engine::Collider& other) { TriggerEnter(0, other); }
 
+void ColliderDamage::OnEffectEnable(bool bEnable) {
+  if (bEnable)
+    ReStart();
+  else
+    RemoveToPool();
+}
+
+ColliderDamage* ColliderDamage::ArmEffect(engine::GameObject* effect, float damage) {
+  if (!effect) return nullptr;
+  ColliderDamage* box = effect->GetComponent<ColliderDamage>();
+  if (!box) box = effect->GetComponentInChildren<ColliderDamage>(true);
+  if (box) box->BaseDamage = damage;
+  return box;
+}
+
 float ColliderDamage::GetDamage(bool IsPlayer, MonsterWeightType weightType) const {
-  if (DamageValueString.empty() || DamageValues.size() < 5) return 1;  // no factor list: full damage
+  // Without a list of five a box deals its whole damage: a shorter text counts as none.
+  if (DamageValues.size() < 5) return 1;
   if (IsPlayer) return DamageValues[0];
   switch (weightType) {
     case MonsterWeightType::None: return DamageValues[1];
@@ -145,15 +169,22 @@ void ColliderDamage::TriggerEnter(int, engine::Collider& e) {
     factor = GetDamage(true, MonsterWeightType::Error);
     EnableHitEffect(e);
   } else if (OnLayer(other, "Enemy")) {
-    EnemyController* enemy = other.GetComponent<EnemyController>();
-    if (!enemy) return;
-    if (!IsAccidentalinjury && other.tag() == gameObject().tag()) return;
-    if (std::find(UnableAttackIDs.begin(), UnableAttackIDs.end(), enemy->EnemyID) != UnableAttackIDs.end()) return;
-    unit = enemy;
-    factor = GetDamage(false, enemy->getWeightType());
+    if (EnemyController* enemy = other.GetComponent<EnemyController>()) {
+      if (!IsAccidentalinjury && other.tag() == gameObject().tag()) return;
+      if (std::find(UnableAttackIDs.begin(), UnableAttackIDs.end(), enemy->EnemyID) != UnableAttackIDs.end()) return;
+      unit = enemy;
+      factor = GetDamage(false, enemy->getWeightType());
+    }
   }
-  // Destructible objects answer to the vehicle's own boxes only, for now.
-  if (!unit) return;
+  if (!unit) {
+    HitObjectController* scenery = other.GetComponent<HitObjectController>();
+    if (!scenery) scenery = other.GetComponentInParent<HitObjectController>();
+    if (!scenery) return;
+    if (IsSendHitEvent) OnColliderDamageHit.Raise(*this, *scenery);
+    if (DamageValues.size() > 5)
+      scenery->OnHit(BaseDamage * DamageValues[5], eStrikeAttackType::eStrikeAttackType_EvnObjectHit, false);
+    return;
+  }
   if (IsSendHitEvent) OnColliderDamageHit.Raise(*this, *unit);
   const float damage = factor * BaseDamage;
   unit->OnHitAgainst(HitDistance, damage, push, HitSpeed, dizzyTime, DamagePowerType, AttackType);

@@ -109,6 +109,12 @@ void PanelManager::UnloadPanel(const std::string& panelName) {
   panelDict.erase(found);
   if (currentScene_ == panel.get()) currentScene_ = nullptr;
   panel->Leave();
+  // The tutorial overlay stands over the hub: it goes with it.
+  if (panelName == "BaseWinPanel") UnloadPanel("GuidePanel");
+}
+
+void PanelManager::MakeCurrent(const std::string& panelName) {
+  if (PanelBase* panel = GetPanel(panelName)) currentScene_ = panel;
 }
 
 }  // namespace BrindleUI

@@ -55,6 +55,8 @@ class PanelManager : public Singleton<PanelManager> {
   // A new panel of the class named `panelName`; throws UiError when none.
   std::unique_ptr<PanelBase> CreatePanel(const std::string& panelName);
   void UnloadPanel(const std::string& panelName);
+  // Makes a loaded panel current again without entering it (its windows stay as they are).
+  void MakeCurrent(const std::string& panelName);
   PanelBase* CurrentScene() const { return currentScene_; }
 
  private:

@@ -99,6 +99,8 @@ struct SceneSeams {
   // Rolls a chest's contents: item IDs and counts in roll order.
   std::function<void(uint32_t chestID, std::vector<uint32_t>& ids, std::vector<int32_t>& counts)> OpenChest;
   std::function<void()> CountLoginTask;
+  // The daily tasks count `count` steps of one kind (an eTaskSubType value).
+  std::function<void(int subType, int count)> AddTaskCompleteCount;
   std::function<engine::Component*(engine::GameObject& cameras)> FindCameraSettings;
   std::function<void()> ShowDebugCommand;
   std::function<void(engine::Component& vcam, engine::Transform& target)> FollowWithCamera;

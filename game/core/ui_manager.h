@@ -69,6 +69,8 @@ class UiManager : public Singleton<UiManager> {
 
   // What the item window does with an item; set by the main menu.
   std::function<void(UiBase& window, const std::any& item, int equipIndex, bool showBtn, bool isTemp)> setItem;
+  // What the equip-pick window offers: the slot and the item kind (an eBagItemType); set by the main menu.
+  std::function<void(UiBase& window, int slot, int itemType)> setPickEquipIndex;
   // What the dialogue window does; set by the battle windows.
   std::function<void(UiBase& window, uint32_t dialogID)> startDialog;
   std::function<void(UiBase& window)> hideDialog;

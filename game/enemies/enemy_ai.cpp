@@ -9,7 +9,7 @@
 #include "game/combat/buffs/buff_controller.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_neighbours.h"
-#include "game/enemies/group_ai_task.h"
+#include "game/enemies/squad/group_ai_task.h"
 #include "game/skills/scripted/skill_base.h"
 
 namespace {

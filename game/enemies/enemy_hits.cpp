@@ -21,9 +21,9 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_hit_parts.h"
 #include "game/enemies/enemy_neighbours.h"
-#include "game/enemies/group_ai_task.h"
 #include "game/enemies/looks/animation_map.h"
 #include "game/enemies/looks/change_material.h"
+#include "game/enemies/squad/group_ai_task.h"
 #include "game/skills/scripted/skill_base.h"
 
 namespace {

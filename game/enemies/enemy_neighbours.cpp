@@ -20,9 +20,10 @@
 #include "game/data/tables.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_property.h"
-#include "game/enemies/group_ai_task.h"
 #include "game/enemies/looks/animation_map.h"
 #include "game/enemies/looks/change_material.h"
+#include "game/enemies/squad/group_ai_captain.h"
+#include "game/enemies/squad/group_ai_task.h"
 #include "game/enemies/update_enemys.h"
 #include "game/levels/pick_ups.h"
 #include "game/levels/scene_battle.h"
@@ -43,7 +44,7 @@ void DescribeSettings(engine::Fields<EnemyController>& f) {
   f.Add("GPUAnimationController", &EnemyController::GPUAnimationController);
   f.Add("ChangeMaterialController", &EnemyController::ChangeMaterialController);
 }
-void DescribeCaptain(engine::Fields<UpdateEnemys>& /*f*/) {}
+void DescribeCaptain(engine::Fields<UpdateEnemys>& f) { f.Add("AICaptain", &UpdateEnemys::AICaptain); }
 
 namespace {
 // Pick-up kinds the drops are given.
@@ -177,11 +178,35 @@ void StartTask(GroupAI::GroupAI_Task& task) { task.OnTaskStart(); }
 void StopTask(GroupAI::GroupAI_Task& task) { task.OnStop(); }
 GroupAI::GroupAITaskStatus UpdateTask(GroupAI::GroupAI_Task& task) { return task.OnUpdate(); }
 void SetTaskTarget(GroupAI::GroupAI_Task& task, BaseController* target) { task.Target = target; }
-void LeaveSquad(EnemyController& /*enemy*/) {}
-void TakeRowCaptain(UpdateEnemys& /*point*/, const std::string& /*captainPath*/) {}
-void InitCaptain(UpdateEnemys& /*point*/) {}
-void AddSoldier(UpdateEnemys& /*point*/, EnemyController& /*enemy*/) {}
-bool SquadIsEmpty(const UpdateEnemys& /*point*/) { return true; }
+void LeaveSquad(EnemyController& enemy) {
+  UpdateEnemys* point = enemy.SummonParent.point.Get();
+  if (GroupAI::GroupAICaptain* captain = point ? point->AICaptain.Get() : nullptr) captain->RemoveSoldier(&enemy);
+}
+
+void TakeRowCaptain(UpdateEnemys& point, const std::string& captainPath) {
+  if (captainPath.empty()) return;
+  engine::GameObject* object = GamePool::I().GetObject(captainPath);
+  GroupAI::GroupAICaptain* captain = object ? object->GetComponent<GroupAI::GroupAICaptain>() : nullptr;
+  if (!captain) return;
+  point.AICaptain = captain;
+  object->transform().SetParent(&point.transform(), true);
+}
+
+void InitCaptain(UpdateEnemys& point) {
+  GroupAI::GroupAICaptain* captain = point.AICaptain.Get();
+  if (!captain) return;
+  captain->ViewDistance = point.ViewDistance;
+  captain->InitCaptain();
+}
+
+void AddSoldier(UpdateEnemys& point, EnemyController& enemy) {
+  if (GroupAI::GroupAICaptain* captain = point.AICaptain.Get()) captain->AddSoldier(&enemy);
+}
+
+bool SquadIsEmpty(const UpdateEnemys& point) {
+  const GroupAI::GroupAICaptain* captain = point.AICaptain.Get();
+  return !captain || captain->Soldiers.empty();
+}
 
 void LogZoneDamage(float damage, eStrikeAttackType attackType) {
   PlayCounter::Instance().LogZoneDamage(damage, static_cast<int>(attackType));

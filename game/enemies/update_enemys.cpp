@@ -529,8 +529,8 @@ void UpdateEnemys::StartBossTotals() {
   bShowHp = false;
 }
 
-void UpdateEnemys::UpdateBossBar() {
-  if (!IsBoss || MaxSplitBossHp <= 0) return;
+std::optional<UpdateEnemys::BossBarValues> UpdateEnemys::BossBar() const {
+  if (!IsBoss || MaxSplitBossHp <= 0 || !m_EnemyCfg) return std::nullopt;
   float h = 0, m = 0, ha = 0, ma = 0;
   const bool everyone = tally_->MaxSummonObjectCount != 0;
   for (const SpawnedLife& entry : AllEnemys) {
@@ -540,13 +540,22 @@ void UpdateEnemys::UpdateBossBar() {
     ha += entry.CurArmor();
     ma += entry.MaxArmor();
   }
-  const float value = MaxSplitBossHp + h - m;
-  const std::optional<float> armour =
-      MaxSplitBossArm > 0 ? std::optional<float>(MaxSplitBossArm + ha - ma) : std::nullopt;
+  BossBarValues bar;
+  bar.hp = MaxSplitBossHp + h - m;
+  bar.hpRatio = bar.hp / MaxSplitBossHp;
+  if (MaxSplitBossArm > 0) {
+    bar.armour = MaxSplitBossArm + ha - ma;
+    bar.armourRatio = *bar.armour / MaxSplitBossArm;
+  }
+  return bar;
+}
+
+void UpdateEnemys::UpdateBossBar() {
+  const std::optional<BossBarValues> bar = BossBar();
+  if (!bar) return;
   const bool show = !AllEnemys.empty() && !bShowHp;
-  if (EnemyNeighbours::ShowBossBar(value / MaxSplitBossHp, value,
-                                   armour ? std::optional<float>(*armour / MaxSplitBossArm) : std::nullopt,
-                                   armour.value_or(0), show, MaxSplitBossArm > 0) &&
+  if (EnemyNeighbours::ShowBossBar(bar->hpRatio, bar->hp, bar->armourRatio, bar->armour.value_or(0), show,
+                                   MaxSplitBossArm > 0) &&
       show)
     bShowHp = true;
 }

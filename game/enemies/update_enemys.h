@@ -182,6 +182,12 @@ class UpdateEnemys : public engine::Component {
   int32_t GetEnemyDropIndex();
   float GetEnemyHp(const TableNpc& row);
   float GetEnemyArm(const TableNpc& row);
+  // What the boss bar shows: the totals less what every counted life has lost.
+  struct BossBarValues {
+    float hp = 0, hpRatio = 0;
+    std::optional<float> armour, armourRatio;  // without armour totals, no armour bar
+  };
+  std::optional<BossBarValues> BossBar() const;
 
   // A death of one of the point's enemies (or their summons); also runs when the
   // point's object is gone, with `point` null.

@@ -115,4 +115,8 @@ void InitScriptedSkills() {
   if (auto& skills = SceneSeams::Of().InitSkills) skills();
 }
 
+void CountDailyTask(DailyTask task) {
+  if (auto& count = SceneSeams::Of().AddTaskCompleteCount) count(static_cast<int>(task), 1);
+}
+
 }  // namespace LevelLinks

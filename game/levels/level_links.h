@@ -54,4 +54,11 @@ void RemoveTempItems();
 // Loads the scripted skills the enemies use.
 void InitScriptedSkills();
 
+// --- The daily tasks ----------------------------------------------------------------------
+enum class DailyTask : int {
+  PassSmallLevelScene = 14,   // a stronghold won
+  StartSmallLevelScene = 17,  // a stronghold started
+};
+void CountDailyTask(DailyTask task);
+
 }  // namespace LevelLinks

@@ -1,11 +1,14 @@
 #include "game/menus/menus_seams.h"
 
+#include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "game/core/scene_seams.h"
 #include "game/menus/items/chest_item_manager.h"
 #include "game/menus/items/day_refresh_data_manager.h"
 #include "game/menus/items/item_manager.h"
 #include "game/menus/scene_main_ui.h"
+#include "game/menus/tasks/task_manager.h"
+#include "game/services/service_seams.h"
 
 namespace menus {
 
@@ -25,6 +28,15 @@ void JoinSceneFlow(SceneSeams& seams) {
       counts.push_back(item->ItemCount);
     }
   };
+  seams.CountLoginTask = [] { TaskMananger::I().AddTaskCompleteCount(eTaskSubType::Login, 1); };
+  seams.AddTaskCompleteCount = [](int taskSubType, int count) {
+    TaskMananger::I().AddTaskCompleteCount(static_cast<eTaskSubType>(taskSubType), count);
+  };
+  // The ad service counts every video that pays out.
+  if (engine::Application::HasCurrent())
+    ServiceSeams::Of(engine::Application::Current()).CountAdTask = [] {
+      TaskMananger::I().AddTaskCompleteCount(eTaskSubType::PlayAd, 1);
+    };
 }
 
 }  // namespace menus

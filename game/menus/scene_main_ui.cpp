@@ -9,6 +9,7 @@
 #include "game/core/scriptling_extents.h"
 #include "game/data/server_data_manager.h"
 #include "game/data/tables.h"
+#include "game/menus/idle/afk_manager.h"
 #include "game/menus/level/main_ui.h"
 #include "game/menus/planet/planet_logic.h"
 #include "game/menus/showroom_calls.h"
@@ -55,6 +56,10 @@ void SceneMainUI::InitLevel() {
   PliotPos = world().Find("PilotUpgradePos");
   ResetPlayer();
   InitPlanet();
+  if (ServerDataManager::I().PlayerAFKData().CurrentAFKTime != 0)
+    AFKManager::I().Init();
+  else if (ServerDataManager::I().newGuideData().bPassed)
+    AFKManager::I().StartAFK();
   SceneMgr::I().OnSceneInitEnd();
 }
 

@@ -7,10 +7,14 @@
 
 #include "engine/base/log.h"
 #include "engine/graphics/graphics.h"
+#include "engine/physics/physics.h"
 #include "engine/render/ui/ui_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game/combat/zones/ground_collider_damage.h"
+#include "game/core/game_pool.h"
 
 ENGINE_REGISTER_COMPONENT(SetSceneFog, "SetSceneFog");
 ENGINE_REGISTER_COMPONENT(RenderSettingsComponent, "RenderSettingsComponent");
@@ -268,3 +272,46 @@ void UpdateFPS::OnGUI() {
   renderer_->DrawText(renderer_->LayoutText(text, style, engine::Vec2(width, 0)), area);
   renderer_->EndFrame();
 }
+
+// --- Laser ground trail ---------------------------------------------------------------------
+
+void LaserHitController::Describe(engine::Fields<LaserHitController>& f) {
+  f.Add("RayStart", &LaserHitController::RayStart);
+  f.Add("LaserHitTerrain", &LaserHitController::LaserHitTerrain);
+  f.Add("GroundEffectParent", &LaserHitController::GroundEffectParent);
+  f.Add("EffectModelName", &LaserHitController::EffectModelName);
+  f.Add("AddEffectDistance", &LaserHitController::AddEffectDistance);
+  f.Add("EffectDuration", &LaserHitController::EffectDuration);
+}
+
+void LaserHitController::OnEnable() {
+  if (engine::Transform* marker = LaserHitTerrain.Get()) marker->gameObject().SetActive(true);
+}
+
+void LaserHitController::OnDisable() {
+  if (engine::Transform* marker = LaserHitTerrain.Get()) marker->gameObject().SetActive(false);
+}
+
+void LaserHitController::OnPhysicsStep() {
+  const engine::Transform* start = RayStart.Get();
+  if (!start) return;
+  const engine::physics::Ray ray{start->position(), transform().forward()};
+  const std::optional<engine::RaycastHit> hit = app().Service<engine::Physics>().Raycast(
+      ray, engine::physics::kEndlessDistance, world().layers().Mask({"Terrain"}));
+  if (!hit) return;
+  if (engine::Transform* marker = LaserHitTerrain.Get()) marker->SetPosition(hit->point);
+  if (engine::GameObject* last = lastEffect.Get();
+      last && engine::math::Distance(hit->point, last->transform().position()) <= AddEffectDistance)
+    return;
+  engine::GameObject* effect = GameEffectPool::I().GetEffectObjectDelayDestroy(EffectModelName, EffectDuration, false);
+  if (!effect) return;
+  // The scorch hurts for whoever fires the beam.
+  if (GroundColliderDamage* zone = effect->GetComponentInChildren<GroundColliderDamage>(true))
+    if (const ColliderDamage* beam = gameObject().GetComponent<ColliderDamage>()) zone->Owner = beam->Owner;
+  effect->SetActive(true);
+  effect->transform().SetPosition(hit->point);
+  effect->transform().SetParent(GroundEffectParent.Get(), true);
+  lastEffect = effect;
+}
+
+ENGINE_REGISTER_COMPONENT(LaserHitController, "LaserHitController");

@@ -128,3 +128,22 @@ class UpdateFPS : public engine::Component {
   std::unique_ptr<engine::ui::UiRenderer> renderer_;
   bool rendererFailed_ = false;
 };
+
+// A beam that scorches the ground: on every physics step a ray from RayStart along
+// the object's forward axis finds the terrain, the marker goes there, and a ground
+// effect (usually a damage zone, owned by the beam's owner) is left at least every
+// AddEffectDistance along the beam's path.
+class LaserHitController : public engine::Component {
+ public:
+  static void Describe(engine::Fields<LaserHitController>& f);
+  engine::Ref<engine::Transform> RayStart;
+  engine::Ref<engine::Transform> LaserHitTerrain;  // marker at the beam's ground point
+  engine::Ref<engine::Transform> GroundEffectParent;
+  engine::Ref<engine::GameObject> lastEffect;
+  std::string EffectModelName;
+  float AddEffectDistance = 3;
+  float EffectDuration = 2;  // s before a ground effect goes back to the pool
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnPhysicsStep() override;
+};

@@ -220,6 +220,19 @@ void AddPlayerCommands(Driver& driver) {
   driver.onStart.push_back([stick](Driver&) { stick->Reset(); });
   Commands& c = driver.commands();
 
+  // What the level menus do when a player picks a level: its pattern, the
+  // sub-level at that index, and the battle.
+  c.Add("level", "level LEVEL INDEX", [](const Line& line) -> Started {
+    int64_t level = 0, index = 0;
+    if (line.args.size() != 2 || !engine::ParseInt(line.args[0], level) || !engine::ParseInt(line.args[1], index))
+      return Started{Progress::Fail("level takes a level ID and a sub-level index"), nullptr};
+    SceneMgr& scenes = SceneMgr::I();
+    scenes.InitLevels(static_cast<uint32_t>(level));
+    scenes.SetSubLevelByIndex(static_cast<int>(index), -1);
+    scenes.GotoScene(eSceneType::eSceneType_battleCommon);
+    return Started{};
+  });
+
   c.Add("stick", "stick X Y", [&driver, stick](const Line& line) {
     double x = 0, y = 0;
     if (line.args.size() != 2 || !engine::ParseDouble(line.args[0], x) || !engine::ParseDouble(line.args[1], y))

@@ -15,12 +15,14 @@
 #include "game/combat/buffs/base_buff.h"
 #include "game/combat/buffs/buff_mgr.h"
 #include "game/combat/buffs/damage_buffs.h"
+#include "game/combat/collider_damage.h"
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
 #include "game/core/game_timer_manager.h"
 #include "game/core/scriptling_extents.h"
 #include "game/levels/terrain_logic.h"
+#include "game/player/weapons/weapon_controller.h"
 #include "game/player/weapons/weapon_property.h"
 
 namespace {
@@ -221,8 +223,7 @@ void BulletController::OnBulletCollisionEnter(int /*sort*/, engine::Collider& e)
       if (!OnNamedLayer(other, name)) continue;
       const std::string& exploded = bulletProperty->HitTerrainExplodedEffect;
       if (!exploded.empty()) {
-        if (engine::GameObject* effect =
-                GameEffectPool::I().GetEffectObject(exploded, GameEffectType::GameEffectType_Normal))
+        if (engine::GameObject* effect = TakeDamagingEffect(exploded))
           effect->transform().SetPosition(GetBulletObjectPosition());
       } else {
         ShowHitTerrainEffect();
@@ -280,6 +281,7 @@ void BulletController::HitTarget(engine::Collider& e) {
     if (engine::GameObject* effect =
             GameEffectPool::I().GetEffectObjectDelayDestroy(settings.hitEffect, settings.hitDuration, false)) {
       effect->transform().SetPosition(GetBulletObjectPosition());
+      if (weapon) ColliderDamage::ArmEffect(effect, weapon->BaseHurt);
       effect->transform().LookAt(target->transform().position());
     }
   }
@@ -301,13 +303,9 @@ void BulletController::HitTarget(engine::Collider& e) {
     const eBulletAcrossType across = weapon->BulletAcrossType;
     if (across == eBulletAcrossType::eBulletAcrossType_Always ||
         (across == eBulletAcrossType::eBulletAcrossType_Critica && critical))
-      BulletAcross(targetRef.Get());
+      BulletAcross();
   }
   if (targetRef) BulletHitEnd(targetRef.Get());
-}
-
-void BulletController::BulletHitEnd(engine::GameObject* target) {
-  if (OnNamedLayer(*target, "Terrain") || bulletProperty->IsHitDisappear) DestroyBullet();
 }
 
 bool BulletController::AddRangeBuff(engine::Vec3 hitpos, float damageRate, float critRate) {
@@ -349,11 +347,69 @@ void BulletController::ShowHitTerrainEffect() {
 }
 
 void BulletController::ActiveDeadEffect() {
+  const float damage = GetBulletDamageRate() * GetBulletAddDamageRate() * (weapon ? weapon->BaseHurt : 0);
   for (std::string_view name : ScriptlingExtents::Split(bulletProperty->bulletDeadEffect, ',')) {
     if (name.empty()) continue;
-    if (engine::GameObject* effect = GameEffectPool::I().GetEffectObject(name, GameEffectType::GameEffectType_Normal))
+    if (engine::GameObject* effect = GameEffectPool::I().GetEffectObject(name, GameEffectType::GameEffectType_Normal)) {
       effect->transform().SetPosition(GetBulletObjectPosition());
+      ColliderDamage::ArmEffect(effect, damage);
+    }
   }
+}
+
+void BulletController::ShowFlyEffect() {
+  if (bulletProperty->BulletFlyEffect.empty()) return;
+  BulletFlyEffect = TakeDamagingEffect(bulletProperty->BulletFlyEffect);
+}
+
+// --- Shared by the flight kinds ---------------------------------------------------------
+
+void BulletController::LaunchLevel(engine::Vec3 from, engine::Vec3 to, bool withFlyEffect) {
+  fromPos = from;
+  toPos = to;
+  dTime = 0;
+  m_bUpdate = true;
+  shootDic = StartDirection(from, to);
+  gameObject().SetActive(true);
+  transform().SetPosition(from);
+  ArmHitTrigger();
+  Gravity = engine::Vec3(0);
+  if (withFlyEffect) ShowFlyEffect();
+  transform().LookAt(toPos);
+  if (bLockYDir) transform().SetEulerAngles(engine::Vec3(0, transform().eulerAngles().y, 0));
+}
+
+engine::Vec3 BulletController::StartDirection(engine::Vec3 from, engine::Vec3 to) const {
+  engine::Vec3 dir = engine::math::Normalize(to - from);
+  if (bLockYDir) dir.y = 0;
+  return dir;
+}
+
+void BulletController::TurnTo(engine::Vec3 dir) {
+  const float turn = Common::CommonFunction::AngleSigned(shootDic, dir, engine::math::Up());
+  transform().Rotate(engine::Vec3(0, turn, 0));
+  shootDic = dir;
+}
+
+void BulletController::SteerForward(engine::Vec3 want, float rotateSpeed, float dt) {
+  engine::Vec3 forward = transform().forward();
+  if (engine::math::Angle(forward, want) > MinRotateAnglePrecision) {
+    forward = engine::math::Normalize(engine::math::Slerp(forward, want, rotateSpeed * dt));
+    transform().SetForward(forward);
+  }
+  shootDic = transform().forward();
+}
+
+std::optional<engine::Vec3> BulletController::ShooterPosition() const {
+  const WeaponController* shooter = weaponController.Get();
+  if (!shooter) return std::nullopt;
+  return shooter->transform().position();
+}
+
+engine::GameObject* BulletController::TakeDamagingEffect(std::string_view name) const {
+  engine::GameObject* effect = GameEffectPool::I().GetEffectObject(name, GameEffectType::GameEffectType_Normal);
+  if (effect && weapon) ColliderDamage::ArmEffect(effect, weapon->BaseHurt);
+  return effect;
 }
 
 void BulletController::DestroyBullet() {
@@ -377,6 +433,11 @@ void BulletController::DestroyBullet() {
       ReturnToPool();
     }
   }
+  ReturnCarriedEffects();
+  StopFlight();
+}
+
+void BulletController::ReturnCarriedEffects() {
   for (auto& [name, effect] : BuffAddEffects)
     if (effect) GameEffectPool::I().ReturnEffectObjectToPool(name, effect.Get(), GameEffectType::GameEffectType_Normal);
   BuffAddEffects.clear();
@@ -390,6 +451,9 @@ void BulletController::DestroyBullet() {
                                                    GameEffectType::GameEffectType_Normal);
     BulletAccumulateEffect = nullptr;
   }
+}
+
+void BulletController::StopFlight() {
   m_bUpdate = false;
   m_bHit = false;
   if (engine::Collider* collider = HitCollider.Get()) collider->SetEnabled(false);

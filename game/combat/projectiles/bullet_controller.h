@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -128,7 +130,9 @@ class BulletController : public engine::Component {
   // A shot from a start transform at a target object: only the buff effects, the
   // bounce count and the shot trigger (the flight is the kind's).
   virtual void Shoot(engine::Transform& start, engine::GameObject* target);
-  virtual void ShowFlyEffect() {}
+  // The settings' fly effect follows the shot (the base step keeps it on the shot);
+  // its damage box takes the weapon's damage.
+  virtual void ShowFlyEffect();
   // 1 + the charge of this projectile.
   virtual float GetBulletAddDamageRate() const;
   virtual void DestroyBullet();
@@ -155,13 +159,31 @@ class BulletController : public engine::Component {
   float GetBulletImproveCirt() const;
   int GetTargetLayer() const;
 
-  // Hooks of the sub-projectile rules; they do nothing until those rules exist.
-  // A terrain contact with bounces left.
-  virtual void HitRebound() { DestroyBullet(); }
-  // The pass-through projectile after a hit.
-  virtual void BulletAcross(engine::GameObject* /*target*/) {}
+  // --- Sub-projectiles (sub_projectiles.cpp) ---------------------------------------
+  // A terrain contact with bounces left: turn off the wall, or split off it.
+  void HitRebound();
+  // Instead of bouncing: a fan of the rebound record leaves the wall.
+  void HitWallSplit();
+  // One projectile of the pass-through record goes on in this shot's direction.
+  void BulletAcross();
   // The hit split, then the end when the target is terrain or the shot ends at hits.
-  virtual void BulletHitEnd(engine::GameObject* target);
+  void BulletHitEnd(engine::GameObject* target);
+  // A symmetric fan of `bulletCount`, turned +a, -a, +2a, ... with a = angle / (count + 1).
+  void BulletSplit(int bulletCount, float bulletAngle, eBulletWeaponType weaponType,
+                   const std::shared_ptr<Property::BulletProperty>& bulletData);
+  // A pooled projectile object for `property`, on this shot's side; null when the
+  // pool has none or the record names no flight kind.
+  BulletController* CreatBullet(const Property::BulletProperty& property);
+  // One sub-projectile turned by `angle` degrees from this shot's level direction,
+  // flying with the shared record itself.
+  void ShootSplitBullet(float angle, eBulletWeaponType weaponType,
+                        const std::shared_ptr<Property::BulletProperty>& bulletData, float HitColliderDelayShowTime);
+  // The fly-split and fly-trap stages due at flight time `time`; one stage a step.
+  void UpdateFlyCreateBullet(float time);
+  void UpdateFlyCreateTrap(float time);
+
+  // The component of `kind` on a projectile object; null for none or no flight kind.
+  static BulletController* OfKind(engine::GameObject& object, eBulletType kind);
 
   void OnCreate() override;
   void OnStart() override;
@@ -179,7 +201,29 @@ class BulletController : public engine::Component {
   // Bumped at every end: a pending arming of an ended flight is void.
   uint64_t flight_ = 0;
 
+  // Shared by the flight kinds.
+  // The unit vector from `from` to `to`; with bLockYDir its height is dropped
+  // without normalising again, so a shot aimed up flies level and slower.
+  engine::Vec3 StartDirection(engine::Vec3 from, engine::Vec3 to) const;
+  // The start of a straight or boomerang shot: placed, aimed along StartDirection,
+  // armed, and facing the aim point (only turned about the vertical with bLockYDir).
+  void LaunchLevel(engine::Vec3 from, engine::Vec3 to, bool withFlyEffect);
+  // Turns the object about its vertical axis from the old shootDic to `dir`.
+  void TurnTo(engine::Vec3 dir);
+  // Turns the forward axis toward `want` by rotateSpeed x dt of the way, unless it is
+  // within the precision angle already; shootDic follows the forward axis.
+  void SteerForward(engine::Vec3 want, float rotateSpeed, float dt);
+  // The firing weapon's position; none once the weapon is gone (a weapon swap).
+  std::optional<engine::Vec3> ShooterPosition() const;
+  // The effect `name` from the effect pool, its damage box armed with the weapon's damage.
+  engine::GameObject* TakeDamagingEffect(std::string_view name) const;
+
+  // The pieces of the end: the object back to the pool, the effects it carried back
+  // to the effect pool, and the flight flags, trigger and visuals off.
+  void ReturnToPool();
+  void ReturnCarriedEffects();
+  void StopFlight();
+
  private:
   void PlayShootTrigger();
-  void ReturnToPool();
 };

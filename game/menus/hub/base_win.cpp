@@ -117,6 +117,11 @@ void BaseWin::OnInit() {
   if (Controller* pages = Ctrl(kPages)) pages->onChanged.Add(this, [this] { OnWindowSelected(); });
   StrengthTimeText = dynamic_cast<Text*>(Find("Btn_Energy/TimeCount"));
   if (StrengthTimeText) StrengthTimeText->SetVisible(false);
+  InitGarage();
+  InitGrowth();
+  WirePilotPages();
+  WireStore();
+  WireTasksAndPass();
   InitEvents();
 }
 
@@ -124,9 +129,15 @@ void BaseWin::OnShown() {
   SetPage(Ctrl("EnterBtnColor"), "empty");
   InitMainPlayerData();
   if (SceneMainUI* scene = Scene()) scene->SetLevelInfo(nullptr, 0);
+  InitBagByType(WeaponItemList, eBagItemType::Weapon);
+  InitUILock();
+  InitGuideArrow();
   DispatchStrengthManager::I().Init();
   if (SceneMainUI* scene = Scene())
     if (MainUI* overlay = scene->MainUIScript()) overlay->VellumWin = engine::Ref<BaseWin>(this);
+  InitCarList();
+  SelectCarByData();
+  InitTokenLevel();
   UiBase::OnShown();
 }
 
@@ -148,6 +159,12 @@ static void Listen(bool add, GameEventType type, DelegateCallBack<Args...> callb
 
 static void Wire(BaseWin* self, bool add) {
   Listen(add, GameEventType::PlayerDataChanged, DelegateCallBack<>(self, &BaseWin::InitMainPlayerData));
+  Listen(add, GameEventType::PlayerWeaponChanged, DelegateCallBack<>(self, &BaseWin::RefreshWeaponPanel));
+  Listen(add, GameEventType::CreateItem, DelegateCallBack<ItemPtr>(self, &BaseWin::OnResetBag));
+  Listen(add, GameEventType::DeleteItem, DelegateCallBack<ItemPtr>(self, &BaseWin::OnResetBag));
+  Listen(add, GameEventType::ItemNumChanged, DelegateCallBack<ItemPtr>(self, &BaseWin::OnResetBag));
+  Listen(add, GameEventType::ItemLevelChanged, DelegateCallBack<ItemPtr>(self, &BaseWin::OnItemLevelChanged));
+  Listen(add, GameEventType::EquipItemLevelUp, DelegateCallBack<ItemPtr>(self, &BaseWin::OnEquipLevelUp));
   Listen(add, GameEventType::SelectLevel,
          DelegateCallBack<std::shared_ptr<LevelInfo>>(self, &BaseWin::SetCurrentLevelInfo));
   Listen(add, GameEventType::FocusLevel, DelegateCallBack<bool>(self, &BaseWin::FocusAreaLevel));
@@ -158,6 +175,10 @@ static void Wire(BaseWin* self, bool add) {
   Listen(add, GameEventType::SelectLevelStart, DelegateCallBack<>(self, &BaseWin::SelectLevelStart));
   Listen(add, GameEventType::PlantRotateStart, DelegateCallBack<>(self, &BaseWin::PlantRotateStart));
   Listen(add, GameEventType::PlantActiveLevel, DelegateCallBack<>(self, &BaseWin::ActivePlantLevel));
+  Listen(add, GameEventType::DriverDataChange,
+         DelegateCallBack<Property::DriverFlushData>(self, &BaseWin::RefreshDriverUI));
+  Listen(add, GameEventType::GetCarSkin, DelegateCallBack<uint32_t, uint32_t>(self, &BaseWin::OnGetCarSkin));
+  Listen(add, GameEventType::TokenExpChange, DelegateCallBack<>(self, &BaseWin::InitTokenLevel));
 }
 
 void BaseWin::InitEvents() { Wire(this, true); }
@@ -190,10 +211,15 @@ void BaseWin::InitMainPlayerData() {
   SetTextOf(Find("Btn_Energy/Count"),
             std::to_string(player.PlayerStrength) + "/" + std::to_string(player.PlayerMaxStrength));
   UpdateBtnTips();
+  RefreshRolePanel();
+  ResetUpgradeBtn();
   ShowPlayerLevelUpUI();
 }
 
 void BaseWin::UpdateBtnTips() {
+  const auto& bag = ServerDataManager::I().MainPlayerItems();
+  const bool newItem = bag.HasNewWeapon && !bag.HasNewEquip;
+  if (newItem) ShowWeaponBtnTips(true, true, 0);
   if (Widget* compound = Find("EquipmentWin/Btn_Compound/compound_button")) {
     auto* component = dynamic_cast<Component*>(compound);
     const bool can =
@@ -202,9 +228,23 @@ void BaseWin::UpdateBtnTips() {
   }
   // The weapon badges stay as they are until a vehicle has equipment slots.
   if (!hub::HasEquipSlots()) return;
-  bool tip = false;
-  if (auto* garage = dynamic_cast<Component*>(GetObjectByName("EquipmentWin")))
-    if (Controller* update = garage->GetController("Update")) tip = update->selectedPage() == "TRUE";
+  int upgradable = 0;
+  if (MainPlayer())
+    for (Button* button : WeaponBtns) {
+      const int* slot = button->Data<int>();
+      const uint32_t unique = slot ? hub::WeaponItemIDBySlot(*slot) : 0;
+      const bool can = unique != 0 && ItemManager::I().IsItemCanLevelUp(unique);
+      SetPage(button->GetController("readyUpgrade"), can ? "true" : "false");
+      upgradable += can;
+    }
+  bool tip = upgradable > 0;
+  ShowHasCanLevelUpEquip(upgradable > 0, upgradable);
+  ShowWeaponBtnTips(upgradable > 0, false, upgradable);
+  if (!tip) {
+    tip = newItem;
+    if (auto* garage = dynamic_cast<Component*>(GetObjectByName("EquipmentWin")))
+      if (Controller* update = garage->GetController("Update")) tip = tip || update->selectedPage() == "TRUE";
+  }
   if (auto* small = dynamic_cast<Component*>(GetObjectByName("SmallLevel")))
     SetPage(small->GetController("ShowTip"), tip ? "Show" : "Hide");
 }
@@ -224,6 +264,7 @@ void BaseWin::OnWindowSelected() {
     if (auto* garage = dynamic_cast<Component*>(GetObjectByName("EquipmentWin")))
       SetPage(garage->GetController("MechPageWin"), "Base");
     UpdateBtnTips();
+    ResetUpgradeBtn();
     scene->ChangeUIScene(static_cast<int>(MainUISceneType::MainUISceneType_SimpeUpdate));
   } else if (page == "Mech" || page == "ModeSelect") {
     scene->ChangeUIScene(static_cast<int>(MainUISceneType::MainUISceneType_Other));

@@ -9,11 +9,16 @@
 // every menu window shows, and need no hub.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/animation/tween.h"
+#include "engine/base/math.h"
 #include "game/core/ui_base.h"
+#include "game/data/server_main_player_data.h"
+#include "game/menus/garage/add_property_value_info.h"
 #include "game/menus/items/item_base.h"
 #include "game/menus/level/level_info.h"
 
@@ -21,12 +26,22 @@ namespace engine::widgets {
 class Button;
 class Component;
 class EventContext;
+class Controller;
 class List;
 class Text;
 class Widget;
 }  // namespace engine::widgets
 class SceneMainUI;
 class MainPlayerLogic;
+namespace Property {
+struct DriverFlushData;
+}
+
+// One pending guide arrow on a hub button: the guide and the step it shows.
+struct GuideUIInfo {
+  uint32_t GuideID = 0;
+  int step = 0;
+};
 
 class BaseWin : public BrindleUI::UiBase {
  public:
@@ -90,6 +105,103 @@ class BaseWin : public BrindleUI::UiBase {
   static std::string GetLevelIndexString(int index);
   static void SetSkillIcon(uint32_t ItemID, int type, engine::widgets::Widget& component);
 
+  // --- Idle rewards -----------------------------------------------------------------
+  void OnAfkBtnClick();
+
+  // --- Tutorial locks and guide arrows --------------------------------------------
+  // Pending arrows by the button whose press advances them.
+  std::map<engine::widgets::Widget*, std::vector<GuideUIInfo>> GuideInfos;
+  void InitUILock();
+  void InitGuideArrow();
+  void ShowGuideArrow(uint32_t guideID, int step);
+  void HideGuideArrow(uint32_t guideID, int step);
+  void OnGuideBtnClick(engine::widgets::EventContext& context);
+
+  // --- Garage: weapon slots, bag, tips ---------------------------------------------
+  std::vector<engine::widgets::Button*> WeaponBtns;  // "WeaponA" .. "WeaponD", slot 0 .. 3
+  engine::widgets::List* WeaponItemList = nullptr;   // "WeaponList"
+  int CurrentBagPage = 0;
+  void InitBags();
+  void InitBagByType(engine::widgets::List* list, eBagItemType type, int sortType = 0);
+  static bool ItemSort(const ItemPtr& a, const ItemPtr& b);
+  void RefreshWeaponPanel();
+  void SetWeaponSlotPosition();
+  void OnResetBag(ItemPtr item);
+  void OnItemLevelChanged(ItemPtr item);
+  void OnEquipLevelUp(ItemPtr item);
+  void ShowWeaponBtnCanEquip(const ItemPtr& item, bool show);
+  void ShowWeaponBtnTips(bool bShow, bool HasNew, int count);
+  void ShowHasCanLevelUpEquip(bool bShow, int count);
+  void ShowHasNewItem(bool bShow);
+  void OnClickBagPageLeft();
+  void OnClickBagPageRight();
+  void OnWeaponEquipChange();
+  void OnWeaponDragStart(engine::widgets::EventContext& context);
+  void OnWeaponDragEnd(engine::widgets::EventContext& context);
+  void OnWeaponDrop(engine::widgets::EventContext& context);
+  void OnEquipDrop(engine::widgets::EventContext& context);
+  void OnWeaponPositionClick(engine::widgets::EventContext& context);
+  void OnClickSortWeapon(engine::widgets::EventContext& context);
+  void OnClickSortEquip() {}
+  void ShowEquipBtnTips() {}
+  void OnCompoundBtnClick();
+  void OnBagBtnClick();
+
+  // --- Garage: growth upgrade and stat panel ----------------------------------------
+  std::vector<AddPropertyValueInfo> AddValueInfos;
+  engine::widgets::List* UpGradeItemList = nullptr;  // "ItemList"
+  void AddValueInfo(eCarGrowthType type, const std::string& name, const std::string& propertyName, bool isAdd);
+  void RefreshRolePanel();
+  void SetPlayerHpValue();
+  void SetPlayerWeaponValue();
+  void SetPlayerSkillValue();
+  int32_t GetPlayerWeaponAtkValue();
+  void OnAddPlayerProperty(eCarGrowthType type, int32_t value);
+  void ResetUpgradeBtn();
+  bool CheckRoleGrowthNeedItems(const std::string& itemstr);
+  void OnClickUpgrade();
+  void OnClickUpGradeFail();
+  // --- The garage's pilot card, vehicle list and skins (pilot/) ----------------------
+  engine::widgets::List* mechlist = nullptr;
+  int CurrentSelectCarIndex = 0;
+  int CurrentSelectCarSkinIndex = 0;
+  int CurrentSelectDriverIndex = 0;
+  engine::Color DriverItemColor{1, 1, 1, 1};
+  void InitCarList();
+  void UpdateCarList();
+  void SelectCarByData();
+  void SelectCar(int index);
+  void SelectSkin(int index);
+  void SelectDriver(int index);
+  void ReflushDriverSkill();
+  void UpdateDriverLevelUpItem();
+  void RefreshDriverUI(Property::DriverFlushData data);
+  void OnClickPilotLevelUpBtn();
+  void OnPilotSkill1Click();
+  void OnGetCarSkin(uint32_t carID, uint32_t skinID);
+  void OnMechlistItemClick(engine::widgets::EventContext& context);
+  void OnSelectCarBtnClick();
+  void OnSkinListItemClick(engine::widgets::EventContext& context);
+  void OnChangeTeam();
+  void OnChangeMech();
+  void OnChangePilot();
+
+  // --- The store and stamina purchase (store/) -------------------------------------
+  void InitStore();
+  void OnStoreBtnClick(engine::widgets::EventContext& context);
+  void OnClickShowStore();
+  void OnAddGoldClick();
+  void OnAddGemClick();
+  void OnAddStrengthClick();
+
+  // --- Daily tasks and the battle pass (tasks/, pass/) -----------------------------
+  void OnClickQusetBtn();
+  void OnCloseQuset();
+  void SetTaskBtnState(bool bHasTaskReceived);
+  void ShowTokenAwardEffect();
+  void InitTokenLevel();
+  void OnClickBattlePassBtn();
+
   // --- Item slots -------------------------------------------------------------------
   // A reward by table ID and count.
   static void SetItemInfo(engine::widgets::Widget& com, uint32_t itemID, int itemcount, bool needclick);
@@ -111,8 +223,17 @@ class BaseWin : public BrindleUI::UiBase {
   void OnDestroy() override;
 
  private:
+  void InitGarage();
+  void InitGrowth();
+  // The stat block's count-up (or down) to a new value, with its marker.
+  void ShowStatValue(const std::string& block, eCarGrowthType type, int32_t value);
+  engine::widgets::Component* Garage() const;
   void InitEvents();
   void RemoveEvents();
+  // Each page's buttons, wired once from OnInit.
+  void WirePilotPages();
+  void WireStore();
+  void WireTasksAndPass();
   engine::widgets::Controller* Ctrl(const std::string& name) const;
   engine::widgets::Widget* Find(const std::string& path) const;
   void SetEnterButtonsTouchable(bool touchable);
@@ -120,4 +241,6 @@ class BaseWin : public BrindleUI::UiBase {
   bool PayForBattle(bool reportBattleStart);
 
   engine::Ref<SceneMainUI> scene_;
+  // The running count of each stat block, by block name.
+  std::map<std::string, engine::Tween> statTweens_;
 };

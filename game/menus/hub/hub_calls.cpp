@@ -19,6 +19,11 @@ void ClearLevelUpFlag() {
   if (MainPlayerLogic* player = MainPlayer()) player->IsLevelUp = false;
 }
 
+uint32_t WeaponItemIDBySlot(int slot) {
+  MainPlayerLogic* player = MainPlayer();
+  return player ? player->GetWeaponItemIDBySlot(slot) : 0;
+}
+
 bool HasFullWeapon() {
   auto& has = SceneSeams::Of().HasFullWeapon;
   return has && has();

@@ -13,6 +13,8 @@ bool HasFullWeapon();
 // The vehicle has equipment slots (it has been built).
 bool HasEquipSlots();
 void ClearLevelUpFlag();
+// The unique id of the weapon item mounted in a slot; 0 when none.
+uint32_t WeaponItemIDBySlot(int slot);
 void TapBattleStart(bool started);
 void TapEnter();
 void TapSetting();

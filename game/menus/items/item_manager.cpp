@@ -13,6 +13,7 @@
 #include "game/data/server_data_manager.h"
 #include "game/data/tables.h"
 #include "game/menus/items/player_calls.h"
+#include "game/menus/tasks/task_manager.h"
 
 using BrindleUI::EventManager;
 using BrindleUI::GameEventType;
@@ -351,8 +352,9 @@ bool ItemManager::UseItem(uint32_t UniqueID, int count) {
 }
 
 bool ItemManager::UsePlayerStrength(int count) {
-  // The stamina task of the daily list counts here once the tasks exist.
-  return UseItemByTableID(kPlayerStrengthID, count);
+  if (!UseItemByTableID(kPlayerStrengthID, count)) return false;
+  if (count > 0) TaskMananger::I().AddTaskCompleteCount(eTaskSubType::UseEnergy, count);
+  return true;
 }
 
 void ItemManager::ShowItemNotEnoughMsg(uint32_t itemID) const {

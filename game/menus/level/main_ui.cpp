@@ -9,6 +9,7 @@
 #include "game/data/localization_manager.h"
 #include "game/data/server_time_manager.h"
 #include "game/menus/hub/base_win.h"
+#include "game/menus/idle/afk_manager.h"
 #include "game/menus/level/level_info.h"
 #include "game/menus/scene_main_ui.h"
 
@@ -91,6 +92,11 @@ void MainUI::OnStart() {
       if (SceneMainUI* mode = Scene()) mode->OnClickLevelPreviousBtn();
     });
   }
+  if (auto* idle = AFKAwardBtn.Get()) {
+    idle->onClick.Add(this, [this] {
+      if (BaseWin* hub = VellumWin.Get()) hub->OnAfkBtnClick();
+    });
+  }
   UpdateAFKAward();
 }
 
@@ -135,8 +141,16 @@ void MainUI::SetLevelInfo(const LevelInfo& info, int awardcount) {
   SetShown(AwardIcon.Get(), awardcount > 0);
 }
 
-// Idle rewards show their icons once their accrual exists; until then there is nothing to show.
-void MainUI::UpdateAFKAward() { needUpdate = false; }
+void MainUI::UpdateAFKAward() {
+  needUpdate = false;
+  const AFKManager& afk = AFKManager::I();
+  if (afk.StartTimeStamp <= 0 || AFKAwardInfos.empty()) return;
+  for (const auto& info : AFKAwardInfos) {
+    const bool shown = afk.TimeNowInSec >= info.ShowTime;
+    if (engine::GameObject* icon = info.Icon.Get()) icon->SetActive(shown);
+    needUpdate = needUpdate || !shown;
+  }
+}
 
 void MainUI::OnFrame() {
   if (needUpdate) {

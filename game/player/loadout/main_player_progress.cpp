@@ -7,6 +7,7 @@
 #include "game/data/tables.h"
 #include "game/menus/items/item_base.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/tasks/task_manager.h"
 #include "game/player/loadout/car_property.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/player/weapons/weapon_property.h"
@@ -148,6 +149,7 @@ float MainPlayerLogic::GetCarGrowthData(eCarGrowthType type) {
 }
 
 void MainPlayerLogic::ResetCarPropertyByGrowthData() {
+  TaskMananger::I().AddTaskCompleteCount(eTaskSubType::AddGrowthLevel, 1);
   if (Property::CarProperty* car = CarProperty()) {
     car->ResetHp();
     car->ResetSkillAttack();
@@ -223,6 +225,8 @@ int MainPlayerLogic::GetTokenAwardCount() {
   int count = 0;
   for (int k = 1; k <= token->TokenLevel; ++k) {
     const auto level = static_cast<uint32_t>(k);
+    // The level at the cap has no row and so no reward to wait for.
+    if (!Table::DataCache::Get<TableHonorToken>(level)) continue;
     if (!token->GetFreeAwards.contains(level)) ++count;
     if (token->IsActiveToken && !token->GetTokenAwards.contains(level)) ++count;
   }

@@ -35,4 +35,6 @@ struct PlayerSkillSeams {
   std::function<void()> LeaveBattle;
   // An enemy died worth `points` ultimate points: they fill an energy attach skill.
   std::function<void(uint32_t points)> AddUltPoints;
+  // The bound sprint skill's state; none without a sprint skill.
+  std::function<std::optional<SkillState>()> SprintState;
 };

@@ -93,6 +93,12 @@ TEST_F(CamerasTest, FollowAndLookAtWithDampingOnRealTime) {
   Step();  // switched on: it snaps to its targets
   EXPECT_EQ(camera->transform().position(), Vec3(0, 8, -10));
   EXPECT_NEAR(glm::dot(camera->transform().forward(), math::Normalize(Vec3(0, -8, 10))), 1.0f, 1e-5f);
+  // Aimed ahead of the car, the camera leaves it low on the screen.
+  camera->lookAtOffset = Vec3(0, 0, 4);
+  camera->SnapToTargets();
+  EXPECT_NEAR(glm::dot(camera->transform().forward(), math::Normalize(Vec3(0, -8, 14))), 1.0f, 1e-5f);
+  camera->lookAtOffset = Vec3(0);
+  camera->SnapToTargets();
 
   // Paused: the car is moved by the game's code, and the camera still follows.
   world().clock().timeScale = 0;

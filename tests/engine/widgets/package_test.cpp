@@ -1,7 +1,10 @@
 // Packages: styles, shared components, layouts, controllers' pages, texts and errors.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/engine/widgets/widgets_fixture.h"
+#include "tests/support/test_folder.h"
 
 namespace engine::widgets::testing {
 namespace {
@@ -181,6 +184,32 @@ TEST_F(PackageTest, ErrorsNameFileLineAndField) {
   std::string error;
   EXPECT_FALSE(stage().AddPackage("Vellum/Nowhere", &error));
   EXPECT_NE(error.find("Vellum/Nowhere/Nowhere.ui"), std::string::npos) << error;
+}
+
+// A package folder's other files are parts of it: their components join the
+// package, and a fault in one names that file and its own line.
+TEST_F(PackageTest, OtherFilesOfAPackageFolderArePartsOfIt) {
+  TestFolder folder("ui_parts");
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(folder.path() / "Vellum/P");
+    std::ofstream(folder.path() / "Vellum/P" / name) << text;
+  };
+  write("P.ui", "component Main\n  size 400 400\n  Shop Shop\n");
+  write("Shop.ui", "# The shop.\ncomponent Shop\n  size 300 300\n");
+  {
+    Stage stage(folder.path().string());
+    std::string error;
+    ASSERT_TRUE(stage.AddPackage("Vellum/P", &error)) << error;
+    std::unique_ptr<Component> main = stage.Create("P", "Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(main->GetChild("Shop"), nullptr);
+    EXPECT_NE(stage.Create("P", "Shop"), nullptr);
+  }
+  write("Shop.ui", "component Shop\n  size 300 300\n  button b\n    size 20 20\n");
+  Stage stage(folder.path().string());
+  std::string error;
+  EXPECT_FALSE(stage.AddPackage("Vellum/P", &error));
+  EXPECT_NE(error.find("Vellum/P/Shop.ui:3: size"), std::string::npos) << error;
 }
 
 TEST_F(PackageTest, TheSamplePackagesLoad) {

@@ -307,11 +307,15 @@ component Cell button
   mount->onDrop.Add([&](EventContext& e) { dropped = std::any_cast<std::string>(e.data); });
   int clicks = 0;
   slot->onClick.Add([&] { ++clicks; });
+  // The source hears the end after the drop, so it can undo what the drag showed.
+  std::string endedAfter;
+  slot->onDragEnd.Add([&] { endedAfter = dropped; });
   Pointer(EventType::PointerDown, {200, 200});
   for (float x = 220; x <= 800; x += 40) Pointer(EventType::PointerMove, {x, 200});
   EXPECT_TRUE(stage().dragging());
   Pointer(EventType::PointerUp, {800, 200});
   EXPECT_EQ(dropped, "cannon");
+  EXPECT_EQ(endedAfter, "cannon");
   EXPECT_EQ(clicks, 0) << "a drag is no click";
   EXPECT_EQ(slot->position(), Vec2(100, 100)) << "prevented: the slot stays put";
   EXPECT_FALSE(stage().dragging());

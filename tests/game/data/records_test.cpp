@@ -53,13 +53,17 @@ TEST_F(RecordsTest, LevelUpsSpendExperienceUntilTheNextLevelIsOutOfReach) {
 }
 
 TEST_F(RecordsTest, NonLinearGuideAdvancesAndIsSavedWhenItEnds) {
+  // The shipped guide 1, however many steps it has: every middle step advances
+  // unsaved, the end step completes the guide and saves it.
+  int steps = 0;
+  for (const auto& row : Table::DataCache::GetTable<TableNonLinearGuideUI>()) steps += row.GuideID == 1 ? 1 : 0;
+  ASSERT_GT(steps, 0);
   auto& guide = ServerDataManager::I().newGuideData();
   EXPECT_FALSE(guide.ActiveGuide(0));
   EXPECT_TRUE(guide.ActiveGuide(1));
   EXPECT_FALSE(guide.ActiveGuide(1));
-  EXPECT_TRUE(guide.GuideUINextStep(1));
-  EXPECT_TRUE(guide.GuideUINextStep(1));
   auto& store = DataServices::DataServiceFactor::Instance();
+  for (int step = 0; step + 1 < steps; ++step) EXPECT_TRUE(guide.GuideUINextStep(1));
   EXPECT_EQ(store.GetData<ServerNoviceGuideData>("NoviceGuide"), nullptr);  // middle steps are not saved
   EXPECT_FALSE(guide.GuideUINextStep(1));                                   // the end step
   auto saved = store.GetData<ServerNoviceGuideData>("NoviceGuide");

@@ -13,6 +13,8 @@
 #include "game/core/mould_factory.h"
 #include "game/data/tables.h"
 #include "game/enemies/enemy_hit_parts.h"
+#include "game/enemies/squad/group_ai_captain.h"
+#include "game/enemies/squad/group_ai_task.h"
 
 namespace enemies_test {
 namespace {
@@ -45,7 +47,7 @@ TEST_F(ShippedEnemiesTest, EveryRowSpawnsAWholeEnemyOfItsWeight) {
     EXPECT_EQ(enemy->CurArmor(), row.Armor);
     EXPECT_TRUE(enemy->navMeshAgent);
     EXPECT_TRUE(enemy->animator);
-    EXPECT_FALSE(enemy->behaviors.empty());
+    EXPECT_TRUE(!enemy->behaviors.empty() || !enemy->AITasks.empty()) << "trees, or squad tasks";
     EXPECT_FALSE(enemy->NeedResetRenderers.empty()) << "its body renderers";
     EXPECT_TRUE(enemy->buffCtr->GetNodeByName("BuffNodeGround"));
     EXPECT_TRUE(enemy->GetComponent<EnemyHitController>());
@@ -60,6 +62,25 @@ TEST_F(ShippedEnemiesTest, EveryRowSpawnsAWholeEnemyOfItsWeight) {
   EXPECT_TRUE(weights.contains(MonsterWeightType::Small));
   EXPECT_TRUE(weights.contains(MonsterWeightType::Middle));
   EXPECT_TRUE(weights.contains(MonsterWeightType::Big));
+}
+
+TEST_F(ShippedEnemiesTest, APackComesWithItsCaptainAndEverySoldierJoinsIt) {
+  UpdateEnemys* point = Point(4, 3, 3);
+  point->EnemyLevelHpRate = 1;
+  Frames(2);
+  GroupAI::GroupAICaptain* captain = point->AICaptain.Get();
+  ASSERT_TRUE(captain) << "the row names its captain";
+  EXPECT_TRUE(dynamic_cast<GroupAI::GroupAICaptainZombie*>(captain));
+  EXPECT_EQ(captain->transform().parent(), &point->transform());
+  EXPECT_EQ(captain->Soldiers.size(), 3u);
+  EXPECT_TRUE(captain->CaptainController);
+  for (size_t i = 0; i < 3; ++i) {
+    EnemyController* soldier = Enemy(point, i);
+    ASSERT_TRUE(soldier);
+    EXPECT_EQ(soldier->GroupAICaptain.Get(), captain->CaptainController.Get());
+    ASSERT_TRUE(soldier->GetCurrentTask());
+    EXPECT_EQ(soldier->GetCurrentTask()->TaskType(), GroupAI::GroupAITaskType::GroupAITaskType_Idle);
+  }
 }
 
 }  // namespace

@@ -152,5 +152,18 @@ TEST_F(SpawnPointTest, ATimeCountdownRunsTwiceAFrameAndShowsTheNextObjects) {
   EXPECT_TRUE(next->activeSelf());
 }
 
+TEST_F(SpawnPointTest, AFreshEnemyStandsInItsAreaWhereverThePointIs) {
+  UpdateEnemys* point = Point(9001, 2, 2);
+  point->transform().SetPosition({30, 0, -12});
+  point->transform().SetRotation(engine::math::AngleAxis(90, engine::Vec3(0, 1, 0)));
+  Frames(1);
+  for (size_t i = 0; i < 2; ++i) {
+    EnemyController* enemy = Enemy(point, i);
+    ASSERT_TRUE(enemy);
+    EXPECT_LT(engine::math::Distance(enemy->transform().position(), {30, 0, -12}), 0.01f)
+        << "made under the point, placed in the world where its area is";
+  }
+}
+
 }  // namespace
 }  // namespace enemies_test

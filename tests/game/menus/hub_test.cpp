@@ -8,35 +8,14 @@
 #include "game/menus/level/main_ui.h"
 #include "game/menus/planet/planet_logic.h"
 #include "game/menus/scene_main_ui.h"
-#include "tests/game/menus/menus_fixture.h"
+#include "tests/game/menus/menu_scene_fixture.h"
 
 namespace menus_test {
 namespace {
 
 using BrindleUI::UiManager;
 
-class HubTest : public MenusTest {
- protected:
-  // The main menu after a login: the progress built, the hub open over the showroom.
-  void EnterMenu() {
-    if (!ServerDataManager::I().LevelData().CurrentLevelProgress) Login();
-    SceneMgr::I().GotoScene(eSceneType::eSceneType_MainUI);
-    Frames(6);
-  }
-  void Login() {
-    SceneMgr::I();
-    Frames(1);  // the scene manager's start reads the configuration
-    SceneMgr::I().InitServerData();
-    // The tutorial's result opens the first area.
-    Area(0)->IsActive = true;
-  }
-  std::shared_ptr<ServerDatas::ServerSubLevelData> Area(int index) {
-    return ServerDataManager::I().LevelData().CurrentLevelProgress->at(0).at(index);
-  }
-  BaseWin* Hub() { return dynamic_cast<BaseWin*>(UiManager::Instance().GetWindow("BaseWin")); }
-  SceneMainUI* Menu() { return dynamic_cast<SceneMainUI*>(SceneMgr::I().CurrentScene()); }
-  engine::widgets::Widget* At(const std::string& path) { return app->Service<engine::widgets::Stage>().FindPath(path); }
-};
+class HubTest : public MenuSceneTest {};
 
 TEST_F(HubTest, TheHubOpensOverTheShowroomAndShowsTheFirstArea) {
   EnterMenu();
@@ -173,11 +152,13 @@ TEST_F(HubTest, AHeldItemSlotShowsItsLevelAndARewardSlotDoesNot) {
   EXPECT_EQ(slot->FindPath("Icon/Icon")->icon(), "ui://01_Base/icon_weapon_gun");
   BaseWin::SetItemInfo(*slot, 3001u, 1, true);
   EXPECT_FALSE(slot->FindPath("Icon/ItemLevel")->visible());
-  // Without an item window the menu shows the description as a tooltip.
+  // A click opens the item window on the reward, without the slot's buttons.
   engine::widgets::EventContext click;
   click.sender = slot.get();
   BaseWin::OnItemClick(click);
-  EXPECT_NE(app->Service<engine::widgets::Stage>().tooltip(), nullptr);
+  ASSERT_TRUE(UiManager::Instance().IsOpenWindow("ItemInforWin"));
+  ASSERT_NE(At("ItemInforWin/EpuInfor/Atk_Value"), nullptr);
+  EXPECT_EQ(At("ItemInforWin/EpuInfor/Atk_Value")->text(), "12.0");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // low or high list), that it opens once, and the nearest pick-up's highlight.
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "engine/physics/physics.h"
+#include "game/core/mould_factory.h"
+#include "game/levels/pick_ups.h"
 #include "game/levels/rewards/weapon_accessories_generator.h"
 #include "tests/game/skills/passive/passive_fixture.h"
 
@@ -103,6 +106,52 @@ TEST_F(AccessoryChestTest, OnlyThePlayerOpensAChestAndOnlyOnce) {
   ASSERT_EQ(chest.Items.size(), 3u);
   chest.TriggerEnter(0, Toucher("Player"));
   EXPECT_EQ(chest.Items.size(), 3u);
+}
+
+}  // namespace
+}  // namespace passive_test
+
+namespace passive_test {
+namespace {
+
+// Accessory drops on a layer of their own, each lighting up through its "Close" flag.
+class AccessorySelectTest : public AccessoryChestTest {
+ protected:
+  void SetUp() override {
+    data_test::WriteFile(folder.path() / "assets" / "animation" / "test_loot.animator",
+                         "clips aura.clips\nparameter Close bool false\nlayer Base\n  state Idle\n    clip hidden\n");
+    data_test::WriteFile(folder.path() / "assets" / "Moulds" / "TestDrops" / "Drop.mould",
+                         "object Drop\n  layer InteractiveObject\n  component SphereCollider\n    radius 0.5\n"
+                         "    isTrigger true\n  component Animator\n    controller animation/test_loot.animator\n"
+                         "  component PickUpControllerEx\n    LootAnimator .\n");
+    AccessoryChestTest::SetUp();
+    select = app->world().CreateObject("Selector")->AddComponent<WeaponAccessoriesSelect>();
+    select->AccessoriesLayer = 1u << app->world().layers().IndexOf("InteractiveObject");
+  }
+  PickUpControllerEx& Drop(engine::Vec3 at) {
+    engine::GameObject* object = MouldFactory::createFromMould("TestDrops/Drop");
+    object->transform().SetPosition(at);
+    return *object->GetComponent<PickUpControllerEx>();
+  }
+  static bool Lit(const PickUpControllerEx& drop) { return drop.LootAnimator->GetBool("Close"); }
+  WeaponAccessoriesSelect* select = nullptr;
+};
+
+TEST_F(AccessorySelectTest, TheNearestDropInReachLightsUpAndGoesDarkWhenLeft) {
+  PickUpControllerEx& far = Drop(engine::Vec3(6, 0, 0));
+  PickUpControllerEx& near = Drop(engine::Vec3(0, 0, 3));
+  Steps(2);
+  EXPECT_TRUE(Lit(near));
+  EXPECT_FALSE(Lit(far));
+  near.transform().SetPosition(engine::Vec3(0, 0, 9));
+  Steps(2);
+  EXPECT_TRUE(Lit(far));
+  EXPECT_FALSE(Lit(near));
+  far.transform().SetPosition(engine::Vec3(40, 0, 0));
+  near.transform().SetPosition(engine::Vec3(0, 0, 40));
+  Steps(2);
+  EXPECT_FALSE(Lit(far) || Lit(near));
+  EXPECT_TRUE(select->bLeaveAccessories);
 }
 
 }  // namespace

@@ -98,11 +98,14 @@ TEST_F(ProgressTest, AwardsCountTheReachedLevelsNotTaken) {
   auto token = std::make_shared<ServerDatas::TokenInfo>();
   Profile().tokenInfo = token;
   EXPECT_EQ(Player().GetTokenAwardCount(), 0);
-  token->TokenLevel = 3;
-  token->GetFreeAwards = {{1, true}, {2, true}};
+  token->TokenLevel = 2;
+  token->GetFreeAwards = {{1, true}};
   EXPECT_EQ(Player().GetTokenAwardCount(), 1);
   token->IsActiveToken = true;
-  EXPECT_EQ(Player().GetTokenAwardCount(), 4);
+  EXPECT_EQ(Player().GetTokenAwardCount(), 3);
+  // Level 3 is the cap: it has no row and so no rewards to wait for.
+  token->TokenLevel = 3;
+  EXPECT_EQ(Player().GetTokenAwardCount(), 3);
 }
 
 class ShortPassTest : public ProgressTest {

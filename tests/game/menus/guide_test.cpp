@@ -1,0 +1,86 @@
+#include "engine/widgets/kinds.h"
+#include "game/core/panel_manager.h"
+#include "game/data/server_data_manager.h"
+#include "game/menus/tutorial/guide_win.h"
+#include "tests/game/menus/menu_scene_fixture.h"
+
+namespace menus_test {
+namespace {
+
+using engine::widgets::Component;
+using engine::widgets::EventContext;
+using engine::widgets::Widget;
+
+class GuideTest : public MenuSceneTest {
+ protected:
+  ServerDatas::ServerNoviceGuideData& Guide() { return ServerDataManager::I().newGuideData(); }
+  GuideWin* Overlay() { return dynamic_cast<GuideWin*>(BrindleUI::UiManager::Instance().GetWindow("GuideWin")); }
+  std::string LockOf(const std::string& path) {
+    auto* tab = dynamic_cast<Component*>(At(path));
+    return tab && tab->GetController("lock") ? tab->GetController("lock")->selectedPage() : "";
+  }
+};
+
+TEST_F(GuideTest, TheLockLayoutOfTheSavedStepClosesTheGarageTab) {
+  Guide().UIGuideStep = 1;
+  EnterMenu();
+  EXPECT_EQ(LockOf("BaseWin/Tabs/TabGarage"), "lock");
+  EXPECT_FALSE(At("BaseWin/Tabs/TabGarage")->touchable());
+}
+
+TEST_F(GuideTest, TheOverlayReplaysTheUnlockThenMasksTheTargetAndSavesAtItsEndStep) {
+  Guide().UIGuideStep = 1;
+  EnterMenu();
+  GuideWin::Begin(101);
+  GuideWin* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(BrindleUI::PanelManager::Instance().CurrentScene()->PanelName, "BaseWinPanel")
+      << "later windows belong to the hub, not to the overlay";
+  EXPECT_TRUE(overlay->UnlockMask->visible());
+  EXPECT_FALSE(overlay->Mask->visible());
+  EXPECT_EQ(LockOf("BaseWin/Tabs/TabGarage"), "unlock");
+  Frames(80);  // the step's 1.2 s of unlock replay
+  EXPECT_FALSE(overlay->UnlockMask->visible());
+  EXPECT_TRUE(overlay->Mask->visible());
+  EXPECT_TRUE(overlay->Dialog->visible());
+
+  overlay->OnGuide(104);
+  EXPECT_EQ(Guide().UIGuideStep, 2) << "saved as the end step is entered";
+  Start();
+  EXPECT_EQ(ServerDataManager::I().newGuideData().UIGuideStep, 2);
+}
+
+TEST_F(GuideTest, ADragStepsHandStopsWithItsStep) {
+  EnterMenu();
+  GuideWin::Begin(103);
+  GuideWin* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->NormalMask->visible());
+  Frames(30);
+  overlay->OnGuide(104);
+  const engine::Vec2 at = overlay->Arrow->position();
+  Frames(240);
+  EXPECT_EQ(overlay->Arrow->position(), at) << "the hand of the drag step no longer moves";
+}
+
+TEST_F(GuideTest, AnArrowShownTwiceAdvancesItsGuideOnceAndKeepsOneHandler) {
+  ASSERT_TRUE(Guide().ActiveGuide(1));
+  EnterMenu();
+  Hub()->InitGuideArrow();  // shown again before the press
+  Widget* start = At("BaseWin/StartLevel");
+  ASSERT_EQ(Hub()->GuideInfos.size(), 1u);
+  EXPECT_EQ(Hub()->GuideInfos.at(start).size(), 1u);
+  EXPECT_TRUE(start->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
+  EventContext press;
+  press.sender = start;
+  Hub()->OnGuideBtnClick(press);
+  EXPECT_TRUE(Guide().GuideUIInfos.front()->IsComplete);
+  EXPECT_TRUE(Hub()->GuideInfos.empty());
+  EXPECT_FALSE(start->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick));
+  // A button without entries only lets go of the handler.
+  Hub()->OnGuideBtnClick(press);
+  EXPECT_TRUE(Hub()->GuideInfos.empty());
+}
+
+}  // namespace
+}  // namespace menus_test
