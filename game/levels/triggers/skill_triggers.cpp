@@ -28,12 +28,13 @@ bool CarIsAlive() {
 }
 
 bool Running(const std::shared_ptr<PlaySkillBase>& skill) { return skill && !skill->HasEnded(); }
-}  // namespace
 
+// Whether a collider belongs to the player's vehicle.
 bool IsPlayerCollider(const engine::Collider& other) {
   const engine::GameObject& object = other.gameObject();
   return object.layer() == object.world().layers().IndexOf("Player");
 }
+}  // namespace
 
 // --- The sprint pad ---------------------------------------------------------------------------
 
