@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/wall_clock.h"
 #include "engine/online/owner.h"
 
 namespace engine {
@@ -113,7 +114,7 @@ class HttpClient {
 // The reply a time service gives: a "Date" header with the device's UTC clock
 // and a JSON body {"status":"success","timezone":...,"offset":seconds east of UTC}
 // with the device zone's present offset.
-HttpResponse DeviceTimeAnswer(std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+HttpResponse DeviceTimeAnswer(std::chrono::system_clock::time_point now = WallClockNow());
 // "Mon, 28 Dec 2026 22:44:18 GMT", whatever the locale.
 std::string FormatHttpDate(std::chrono::system_clock::time_point time);
 // Reads that form back, whatever the locale; "GMT" or "UTC" as the zone. Empty

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/base/wall_clock.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -424,7 +425,7 @@ void SceneMgr::OnFrame() {
 void SceneMgr::OnApplicationPause(bool paused) {
   if (paused) {
     AppPauseTimeStame =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::seconds>(engine::WallClockNow().time_since_epoch()).count();
     return;
   }
   SceneBase* mode = currentScene_.Get();

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/base/log.h"
+#include "engine/base/wall_clock.h"
 #include "engine/scene/application.h"
 
 namespace DataServices {
@@ -19,7 +20,7 @@ constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
 
 int64_t LocalNowTicks() {
-  const auto now = std::chrono::system_clock::now();
+  const auto now = engine::WallClockNow();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&seconds, &local);

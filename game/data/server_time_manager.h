@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/wall_clock.h"
 #include "engine/scene/routine.h"
 #include "game/core/singleton.h"
 #include "game/data/time_source.h"
@@ -56,7 +57,7 @@ class ServerTimeManager : public BMonoSingleton<ServerTimeManager> {
 
   // The source of answers (HTTP by default) and the device's UTC clock.
   void SetTimeSource(std::unique_ptr<TimeSource> source) { source_ = std::move(source); }
-  std::function<std::chrono::system_clock::time_point()> deviceClock = [] { return std::chrono::system_clock::now(); };
+  std::function<std::chrono::system_clock::time_point()> deviceClock = [] { return engine::WallClockNow(); };
 
   void OnPhysicsStep() override;
   void OnFrame() override;

@@ -8,7 +8,9 @@
 #include "engine/widgets/kinds.h"
 #include "engine/widgets/stage.h"
 #include "game/core/blog.h"
+#include "game/core/common_function.h"
 #include "game/core/event_manager.h"
+#include "game/core/game_pool.h"
 #include "game/core/scene_base.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
@@ -18,6 +20,14 @@
 #include "game/data/server_data_manager.h"
 #include "game/data/server_time_manager.h"
 #include "game/data/tables.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_property.h"
+#include "game/levels/pick_up_type.h"
+#include "game/levels/scene_battle.h"
+#include "game/menus/idle/afk_manager.h"
+#include "game/menus/items/item_manager.h"
+#include "game/player/loadout/main_player_logic.h"
+#include "game/player/vehicle/new_car_controller.h"
 
 namespace {
 
@@ -211,6 +221,96 @@ void OpenTestScene(const Numbers& n) {
   SceneMgr::I().GotoTestScene(*scene, *subScene, static_cast<eSceneType>(*type));
 }
 
+// --- Items, enemies and the battle's loadout
+
+// Pairs of item id and count; an odd count of numbers, or none, gives nothing.
+void GetItem(const Numbers& n) {
+  if (n.empty() || n.size() % 2 != 0) return;
+  for (size_t i = 0; i < n.size(); i += 2) {
+    const auto id = Id(n[i]);
+    const auto count = Whole(n[i + 1]);
+    if (id && count) ItemManager::I().CreateItemEx(*id, *count);
+  }
+}
+
+void DeleteItem(const Numbers& n) {
+  if (const auto id = Id(n[0])) ItemManager::I().DebugDeleteItem(*id);
+}
+
+MainPlayerLogic* Loadout() { return SceneMgr::I().MainPlayer(); }
+
+// A pooled enemy stands at the player's position plus the offset; a new one is made
+// from the enemy's template at the offset itself, in world coordinates.
+engine::GameObject* NewDebugEnemy(const TableNpc& row, engine::Vec3 offset, int& made) {
+  if (engine::GameObject* pooled = GamePool::I().CreateEnemy(row.ID)) {
+    const NewCarController* actor = Loadout() ? Loadout()->_CarController() : nullptr;
+    const engine::Vec3 player = actor ? actor->GetObjectPosition() : engine::Vec3(0);
+    pooled->transform().SetPosition(player + offset);
+    return pooled;
+  }
+  const engine::GameObject* mould = GamePool::I().CreateObjectTemplate(row.NpcModel);
+  if (!mould) return nullptr;
+  engine::GameObject* enemy = SceneMgr::I().world().Instantiate(*mould, offset, engine::math::Identity());
+  enemy->SetActive(true);
+  enemy->SetName(mould->name() + std::to_string(made++));
+  return enemy;
+}
+
+void AddEnemy(const Numbers& n) {
+  if (n.size() < 6 || !InBattle()) return;
+  const auto id = Id(n[0]);
+  const auto count = Whole(n[1]);
+  const TableNpc* row = id ? Table::DataCache::Get<TableNpc>(*id) : nullptr;
+  if (!row || !count || *count <= 0) return;
+  static int made = 0;
+  const engine::Vec3 at(n[2], n[3], n[4]);
+  const float spread = n[5];
+  for (int i = 0; i < *count; ++i) {
+    const engine::Vec3 offset =
+        spread > 0 ? Common::CommonFunction::GetRandomPoint(0, 360, 0, static_cast<int>(spread)) : engine::Vec3(0);
+    engine::GameObject* object = NewDebugEnemy(*row, at + offset, made);
+    auto* enemy = object ? object->GetComponent<EnemyController>() : nullptr;
+    if (!enemy) continue;
+    if (enemy->_EnemyProperty) {
+      enemy->_EnemyProperty->LevelDamageRate = 1;
+      enemy->_EnemyProperty->LevelHpRate = 1;
+    }
+    enemy->Reset(true);
+    enemy->ReBrith(true);
+    if (engine::GameObject* root = GamePool::I().EnemyObjectPool())
+      object->transform().SetParent(&root->transform(), true);
+  }
+}
+
+void ResetRebrithCount(const Numbers& n) {
+  auto* battle = dynamic_cast<SceneBattle*>(SceneMgr::I().CurrentScene());
+  const auto count = Whole(n[0]);
+  if (!InBattle() || !battle || !count) return;
+  battle->PlayerRebrithCount = *count;
+}
+
+void AddWeaponAccessories(const Numbers& n) {
+  if (!InBattle() || !Loadout()) return;
+  NewCarController* actor = Loadout()->_CarController();
+  if (!actor) return;
+  for (float value : n)
+    if (const auto id = Id(value); id && *id != 0)
+      actor->RecivePickUP(PickUpType::WeaponAccessories, static_cast<float>(*id));
+}
+
+void AddPassiveSkill(const Numbers& n) {
+  const auto id = Id(n[0]);
+  if (InBattle() && Loadout() && id) Loadout()->PickUpPassiveSkill(*id);
+}
+
+void ClearAllWeapon() {
+  if (MainPlayerLogic* player = Loadout(); player && player->CarObject()) player->ClearCarWeapons();
+}
+
+void AddTokenExp(const Numbers& n) {
+  if (const auto exp = Whole(n[0]); exp && Loadout()) Loadout()->OnAddTokenExp(*exp);
+}
+
 }  // namespace
 
 // ---- The command set
@@ -242,6 +342,16 @@ GameDebugMananger::CommandMethod::CommandMethod() {
   plain("PassCurrentLevel", [] {
     if (InBattle()) SceneMgr::I().ShowGameOver(true);
   });
+  numbers("GetItem", GetItem);
+  numbers("DeleteItem", DeleteItem);
+  numbers("AddEnemy", AddEnemy);
+  numbers("ResetRebrithCount", ResetRebrithCount);
+  numbers("AddWeaponAccessories", AddWeaponAccessories);
+  numbers("AddPassiveSkill", AddPassiveSkill);
+  numbers("AddTokenExp", AddTokenExp);
+  plain("ClearAllWeapon", ClearAllWeapon);
+  plain("ShowAFKData", [] { AFKManager::I().ShowAFKData(); });
+  plain("ClearAFKData", [] { AFKManager::I().StartAFK(); });
 }
 
 void GameDebugMananger::CommandMethod::Add(std::string name, bool takesNumbers,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/base/log.h"
+#include "engine/base/wall_clock.h"
 #include "engine/graphics/graphics.h"
 #include "engine/scene/application.h"
 #include "game/core/blog.h"
@@ -22,7 +23,16 @@ bool IsRoutineGameLine(std::string_view message) {
 }
 }  // namespace
 
-Driver::Driver(DriverOptions options) : options_(std::move(options)), listener_(std::make_unique<Listener>()) {
+Driver::Driver(DriverOptions options)
+    : options_(std::move(options)),
+      clockStart_(std::chrono::system_clock::now()),
+      listener_(std::make_unique<Listener>()) {
+  // The game's clock runs with the steps, not the much slower real time, so a save
+  // made late in one run is not in the future of the next.
+  engine::SetWallClock([this] {
+    return clockStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                             std::chrono::duration<double>(steppedSeconds_));
+  });
   logToken_ = engine::logging::AddListener([this](engine::LogType type, std::string_view message) {
     if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert) return;
     if (type == engine::LogType::Error && IsRoutineGameLine(message)) return;
@@ -37,6 +47,7 @@ Driver::Driver(DriverOptions options) : options_(std::move(options)), listener_(
 }
 
 Driver::~Driver() {
+  engine::SetWallClock({});
   engine::logging::RemoveListener(logToken_);
   runtime_.reset();
 }
@@ -75,7 +86,10 @@ void Driver::Listen() {
   app.world().callbackFailed.Add(listener_.get(), [this](const std::string& message) { Report(message); });
 }
 
-bool Driver::Frame() { return runtime_->Frame(); }
+bool Driver::Frame() {
+  steppedSeconds_ += engine::Runtime::kFrameSeconds;
+  return runtime_->Frame();
+}
 
 Target Driver::Find(const std::string& path) {
   Target target;

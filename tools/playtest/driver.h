@@ -1,6 +1,7 @@
 #pragma once
 // The playtest driver: the real game on the stepped clock, run by a script.
 // Each system adds the commands that drive it (see AddEngineCommands).
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,6 +69,10 @@ class Driver {
   Commands commands_;
   std::vector<std::string> expectedErrors_;
   std::string failure_;
+  // The run's wall clock: the real time at the start plus every stepped frame since,
+  // restarts included.
+  std::chrono::system_clock::time_point clockStart_;
+  double steppedSeconds_ = 0;
   int logToken_ = 0;
   struct Listener;
   std::unique_ptr<Listener> listener_;

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "engine/base/random.h"
 #include "engine/base/value.h"
@@ -171,14 +173,36 @@ void AddEngineCommands(Driver& driver) {
     return Started{Progress::Wait(), [ready] { return ready() ? Progress::Ok() : Progress::Wait(); }, timeout};
   });
 
-  c.Add("expect", "expect PATH [TEXT]", [&driver](const Line& line) {
+  // Texts a script noted, by name; they outlive restarts, so a script can check
+  // what a save brought back.
+  auto noted = std::make_shared<std::map<std::string, std::string>>();
+
+  c.Add("expect", "expect PATH [TEXT|$NAME]", [&driver, noted](const Line& line) {
     std::string why;
     if (!ArgCount(line, 1, 2, &why)) return Fail(why);
     const Target t = driver.Find(line.args[0]);
     if (!t.found) return Fail("nothing is called " + line.args[0]);
     if (!t.visible) return Fail(line.args[0] + " is hidden");
-    if (line.args.size() == 2 && t.text.find(line.args[1]) == std::string::npos)
-      return Fail(fmt::format("{} shows \"{}\", not \"{}\"", line.args[0], t.text, line.args[1]));
+    if (line.args.size() < 2) return Done();
+    std::string wanted = line.args[1];
+    if (wanted.starts_with('$')) {
+      const auto found = noted->find(wanted.substr(1));
+      if (found == noted->end()) return Fail(fmt::format("nothing was noted as {}", wanted.substr(1)));
+      if (t.text != found->second)
+        return Fail(fmt::format("{} shows \"{}\", not the noted \"{}\"", line.args[0], t.text, found->second));
+      return Done();
+    }
+    if (t.text.find(wanted) == std::string::npos)
+      return Fail(fmt::format("{} shows \"{}\", not \"{}\"", line.args[0], t.text, wanted));
+    return Done();
+  });
+
+  c.Add("note", "note PATH NAME", [&driver, noted](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 2, 2, &why)) return Fail(why);
+    const Target t = driver.Find(line.args[0]);
+    if (!t.found || !t.visible) return Fail(line.args[0] + " is not shown");
+    (*noted)[line.args[1]] = t.text;
     return Done();
   });
 

@@ -22,6 +22,7 @@
 #include "game/levels/challenge/challenge_property.h"
 #include "game/levels/challenge/scene_random_challenge.h"
 #include "game/levels/level_links.h"
+#include "game/levels/level_objects.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/player/vehicle/new_car_controller.h"
 #include "game/player/vehicle/vehicle_controller.h"
@@ -41,16 +42,6 @@ constexpr float kCameraBlendTime = 1;
 // The camera target group's slots.
 constexpr int kPlayerSlot = 0;
 constexpr int kRoomSlot = 1;
-
-bool OnPlayerLayer(const engine::Collider& other) {
-  const engine::GameObject& object = other.gameObject();
-  return object.layer() == object.world().layers().IndexOf("Player");
-}
-
-void Activate(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
-  for (const auto& object : objects)
-    if (object) object->SetActive(active);
-}
 
 // What the camera's room slot holds now.
 engine::Transform* RoomSlotTarget() {
@@ -214,9 +205,9 @@ RangeCollider* ChallengeTerrainLogic::Relay(engine::Collider* volume) {
 }
 
 void ChallengeTerrainLogic::HideStateObjects() {
-  Activate(EnterTerrainActiveObjects, false);
-  Activate(ArriveTerrainActiveObjects, false);
-  Activate(PassTerrainActiveObjects, false);
+  LevelObjects::SetActive(EnterTerrainActiveObjects, false);
+  LevelObjects::SetActive(ArriveTerrainActiveObjects, false);
+  LevelObjects::SetActive(PassTerrainActiveObjects, false);
 }
 
 void ChallengeTerrainLogic::OnStart() {
@@ -364,7 +355,7 @@ void ChallengeTerrainLogic::CountCompletedRoom() {
 }
 
 void ChallengeTerrainLogic::OnPlayerArrive(int /*sort*/, engine::Collider& other) {
-  if (!OnPlayerLayer(other)) return;
+  if (!LevelObjects::OnLayer(other, "Player")) return;
   SceneRandomChallenge* mode = scene();
   if (!mode || !mode->IsSceneInited) return;
   ArriveTerrain();
@@ -378,13 +369,13 @@ void ChallengeTerrainLogic::ArriveTerrain() {
   if (mode) mode->SetCurrentActiveTerrain(this);
   if (IsFirstArrive) return;
   IsFirstArrive = true;
-  Activate(ArriveTerrainActiveObjects, true);
-  Activate(ArriveTerrainDisableObjects, false);
+  LevelObjects::SetActive(ArriveTerrainActiveObjects, true);
+  LevelObjects::SetActive(ArriveTerrainDisableObjects, false);
   if (TerrainType == ChallengeTerrainType::Born || TerrainType == ChallengeTerrainType::Explore) CountCompletedRoom();
 }
 
 void ChallengeTerrainLogic::OnPlayerExit(int /*sort*/, engine::Collider& other) {
-  if (!OnPlayerLayer(other)) return;
+  if (!LevelObjects::OnLayer(other, "Player")) return;
   const PlayCounter::ZoneCounter* zone = PlayCounter::Instance().CurZoneCounter();
   SceneRandomChallenge* mode = scene();
   if (!zone || !mode || !mode->subLevelProperty || !m_TerrainProperty || !m_TerrainProperty->TerrainTable) return;
@@ -396,7 +387,7 @@ void ChallengeTerrainLogic::OnPlayerExit(int /*sort*/, engine::Collider& other) 
 }
 
 void ChallengeTerrainLogic::OnPlayerEnter(int /*sort*/, engine::Collider& other) {
-  if (!OnPlayerLayer(other) || IsEnterTerrain) return;
+  if (!LevelObjects::OnLayer(other, "Player") || IsEnterTerrain) return;
   SceneRandomChallenge* mode = scene();
   if (!mode || !mode->IsSceneInited) return;
   ObserverTerrain::I().OnChallengeTerrainLogicChanged(this, true);
@@ -411,8 +402,8 @@ void ChallengeTerrainLogic::ActiveTerrain() {
   InitUnimportantEnemyPoints();
   ChangeCameraTarget(true);
   EnableTerrainDoors(true);
-  Activate(EnterTerrainActiveObjects, true);
-  Activate(EnterTerrainDisableObjects, false);
+  LevelObjects::SetActive(EnterTerrainActiveObjects, true);
+  LevelObjects::SetActive(EnterTerrainDisableObjects, false);
   for (const auto& animator : EnterTerrainAnimators)
     if (animator) animator->SetTrigger("OnEnter");
   // A room without a plane leaves the bake box where it is.
@@ -484,8 +475,8 @@ void ChallengeTerrainLogic::OnPhysicsStep() {
 
 void ChallengeTerrainLogic::PassTerrain() {
   ObserverTerrain::I().OnChallengeTerrainLogicChanged(this, false);
-  Activate(PassTerrainActiveObjects, true);
-  Activate(PassTerrainDisableObjects, false);
+  LevelObjects::SetActive(PassTerrainActiveObjects, true);
+  LevelObjects::SetActive(PassTerrainDisableObjects, false);
   CountCompletedRoom();
   EnableTerrainDoors(false);
   if (MainPlayerLogic* loadout = LevelLinks::Loadout()) loadout->ReduceTempWeaponUseCount(1);

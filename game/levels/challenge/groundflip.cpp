@@ -20,26 +20,11 @@
 #include "game/levels/challenge/challenge_property.h"
 #include "game/levels/challenge/scene_random_challenge.h"
 #include "game/levels/level_links.h"
+#include "game/levels/level_objects.h"
 
 ENGINE_REGISTER_COMPONENT(ChallengeGroundflipTerrainLogic, "ChallengeGroundflipTerrainLogic");
 ENGINE_REGISTER_COMPONENT(GroundflipController, "GroundflipController");
 ENGINE_REGISTER_COMPONENT(ChallengeLevelExtraItem, "ChallengeLevelExtraItem");
-
-namespace {
-bool OnPlayerLayer(const engine::Collider& other) {
-  const engine::GameObject& object = other.gameObject();
-  return object.layer() == object.world().layers().IndexOf("Player");
-}
-
-void Activate(const std::vector<engine::Ref<engine::GameObject>>& objects, bool active) {
-  for (const auto& object : objects)
-    if (object) object->SetActive(active);
-}
-
-void Fire(const engine::Ref<engine::Animator>& animator, std::string_view trigger) {
-  if (animator) animator->SetTrigger(trigger);
-}
-}  // namespace
 
 // --- Tiles ---------------------------------------------------------------------------------
 
@@ -52,7 +37,7 @@ void GroundflipController::OnCreate() {
 }
 
 void GroundflipController::OnTriggerEnter(engine::Collider& other) {
-  if (!OnPlayerLayer(other) || IsActive) return;
+  if (!LevelObjects::OnLayer(other, "Player") || IsActive) return;
   IsActive = true;
   SetActive(true);
 }
@@ -100,18 +85,18 @@ void ChallengeGroundflipTerrainLogic::OnStart() {
 }
 
 void ChallengeGroundflipTerrainLogic::CheckPlayerEnter(int /*sort*/, engine::Collider& other) {
-  if (OnPlayerLayer(other)) IsPlayerEnter = true;
+  if (LevelObjects::OnLayer(other, "Player")) IsPlayerEnter = true;
 }
 
 void ChallengeGroundflipTerrainLogic::CheckPlayerExit(int /*sort*/, engine::Collider& other) {
-  if (OnPlayerLayer(other)) IsPlayerEnter = false;
+  if (LevelObjects::OnLayer(other, "Player")) IsPlayerEnter = false;
 }
 
 void ChallengeGroundflipTerrainLogic::ActiveTerrain() {
   IsUpdate = true;
   CurrentState = TerrainState::Active;
   ActiveTime = 0;
-  Fire(TimeCountAni, "Start");
+  if (TimeCountAni) TimeCountAni->SetTrigger("Start");
 }
 
 void ChallengeGroundflipTerrainLogic::OnGroundflipActive() {
@@ -159,14 +144,14 @@ void ChallengeGroundflipTerrainLogic::OnSuccess() {
   if (TimeCountAni) TimeCountAni->gameObject().SetActive(false);
   if (CheckPlayerCollider) CheckPlayerCollider->gameObject().SetActive(false);
   CountCompletedRoom();
-  Activate(PassTerrainActiveObjects, true);
-  Activate(PassTerrainDisableObjects, false);
+  LevelObjects::SetActive(PassTerrainActiveObjects, true);
+  LevelObjects::SetActive(PassTerrainDisableObjects, false);
 }
 
 void ChallengeGroundflipTerrainLogic::CloseAllTiles() {
   for (const auto& tile : AllGrounds)
     if (tile) tile->SetActive(false);
-  Fire(TimeCountAni, "Fail");
+  if (TimeCountAni) TimeCountAni->SetTrigger("Fail");
 }
 
 void ChallengeGroundflipTerrainLogic::OnFail() {
@@ -188,8 +173,10 @@ void ChallengeGroundflipTerrainLogic::OnFail() {
 }
 
 void ChallengeGroundflipTerrainLogic::MovePlayer() {
+  // Placed directly: the scene manager's placing would switch the movement back on.
   LevelLinks::EnableCarMovement(false);
-  if (ResetPos) SceneMgr::I().SetPlayerPosition(ResetPos.Get(), false);
+  if (engine::GameObject* car = LevelLinks::CarObject(); car && ResetPos)
+    car->transform().SetPosition(ResetPos->position());
 }
 
 void ChallengeGroundflipTerrainLogic::OnReset() {
@@ -205,7 +192,7 @@ void ChallengeGroundflipTerrainLogic::OnReset() {
   }
   for (const auto& tile : AllGrounds)
     if (tile) tile->OnReset();
-  Fire(TimeCountAni, "ToIdle");
+  if (TimeCountAni) TimeCountAni->SetTrigger("ToIdle");
 }
 
 // --- Extra items ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "game/core/ui_manager.h"
 #include "game/data/server_progress_datas.h"
 #include "game/levels/level_links.h"
+#include "game/levels/level_objects.h"
 #include "game/player/input/input_controller.h"
 #include "game/player/input/joystick.h"
 #include "game/player/vehicle/new_car_controller.h"
@@ -29,21 +30,10 @@ ENGINE_REGISTER_COMPONENT(ColliderEnableTower, "ColliderEnableTower");
 ENGINE_REGISTER_COMPONENT(ColliderTowerGuid, "ColliderTowerGuid");
 
 namespace {
-bool OnPlayerLayer(const engine::Collider& other) {
-  const engine::GameObject& object = other.gameObject();
-  return object.layer() == object.world().layers().IndexOf("Player");
-}
-
 // An element below the battle HUD by its path; null without a HUD or element.
 engine::Transform* FindHudElement(const std::string& path) {
   engine::Component* hud = SceneMgr::I().BattleUIComponent();
   return hud ? hud->transform().Find(path) : nullptr;
-}
-
-void Fire(engine::Animator* animator, std::string_view trigger) {
-  if (!animator || trigger.empty()) return;
-  animator->ResetTrigger(trigger);
-  animator->SetTrigger(trigger);
 }
 
 RobotInfo* Robot() {
@@ -105,14 +95,14 @@ void ShowUITrigger::OnStart() {
 void ShowUITrigger::ShowUI() {
   if (!UITransform) return;
   UITransform->gameObject().SetActive(true);
-  Fire(UiAni.Get(), AnimatorTriggerName);
+  LevelObjects::Refire(UiAni.Get(), AnimatorTriggerName);
 }
 
 void ShowUITrigger::HideUI() {
   if (UITransform) {
     if (!AnimatorHideTriggerName.empty() && UiAni) {
       // The hide animation ends the element's showing; the trigger stays for the next time.
-      Fire(UiAni.Get(), AnimatorHideTriggerName);
+      LevelObjects::Refire(UiAni.Get(), AnimatorHideTriggerName);
       return;
     }
     UITransform->gameObject().SetActive(false);
@@ -194,7 +184,7 @@ void ColliderEnableTower::DisableVolume() {
 }
 
 void ColliderEnableTower::OnTriggerEnter(engine::Collider& other) {
-  if (!OnPlayerLayer(other)) return;
+  if (!LevelObjects::OnLayer(other, "Player")) return;
   if (FortLessonLearnt()) {
     DisableVolume();
     return;
@@ -297,7 +287,7 @@ void ColliderTowerGuid::OnStart() {
 }
 
 void ColliderTowerGuid::OnTriggerEnter(engine::Collider& other) {
-  if (!OnPlayerLayer(other) || FortLessonLearnt()) return;
+  if (!LevelObjects::OnLayer(other, "Player") || FortLessonLearnt()) return;
   EnableGuid = true;
   timer = 0;
 }

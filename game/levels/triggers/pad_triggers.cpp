@@ -18,6 +18,7 @@
 #include "game/data/tables.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/levels/level_links.h"
+#include "game/levels/level_objects.h"
 #include "game/player/vehicle/new_car_controller.h"
 #include "game/services/analytics_services.h"
 
@@ -30,17 +31,6 @@ ENGINE_REGISTER_COMPONENT(TransformRemoteTrigger, "TransformRemoteTrigger");
 namespace {
 // Seconds a teleported object stays switched off while it is moved.
 constexpr float kTransferSettle = 0.5f;
-
-bool OnLayer(const engine::Collider& other, std::string_view layer) {
-  const engine::GameObject& object = other.gameObject();
-  return object.layer() == object.world().layers().IndexOf(layer);
-}
-
-void Fire(engine::Animator* animator, const std::string& trigger) {
-  if (!animator || trigger.empty()) return;
-  animator->ResetTrigger(trigger);
-  animator->SetTrigger(trigger);
-}
 
 BaseController* PlayerUnit() { return CombatSeamsOf().MainPlayerUnit.Get(); }
 }  // namespace
@@ -61,7 +51,10 @@ void TriggerAddBuff::OnStart() {
   if (!Table::DataCache::Get<TableBuff>(static_cast<uint32_t>(buffID))) {
     BLog::LogError("添加BUFF触发器出错，无效的BUFFID：{}", buffID);
     DestroyTrigger();
+    return;
   }
+  // A pad enabled before the vehicle was built listens from its first frame.
+  OnEnable();
 }
 
 void TriggerAddBuff::OnEnable() {
@@ -81,8 +74,8 @@ void TriggerAddBuff::OnDisable() {
 }
 
 void TriggerAddBuff::OnEnter(engine::Collider& other) {
-  const bool enemy = OnLayer(other, "Enemy");
-  const bool player = !enemy && OnLayer(other, "Player");
+  const bool enemy = LevelObjects::OnLayer(other, "Enemy");
+  const bool player = !enemy && LevelObjects::OnLayer(other, "Player");
   if (!enemy && !player) return;
   if (enemy) {
     auto* actor = other.gameObject().GetComponent<EnemyController>();
@@ -101,9 +94,9 @@ void TriggerAddBuff::OnEnter(engine::Collider& other) {
 
 void TriggerAddBuff::OnExit(engine::Collider& other) {
   BaseController* unit = nullptr;
-  if (OnLayer(other, "Enemy")) {
+  if (LevelObjects::OnLayer(other, "Enemy")) {
     unit = other.gameObject().GetComponent<EnemyController>();
-  } else if (OnLayer(other, "Player")) {
+  } else if (LevelObjects::OnLayer(other, "Player")) {
     unit = PlayerUnit();
     float damage = 0;
     PlayCounter::Instance().EndBuffPlant(damage);
@@ -186,8 +179,8 @@ void PlayAnimatorTrigger::OnStart() {
   if (!Animator) BLog::LogError("PlayAnimatorTrigger 触发动画对象不能为空 Worldling：{}", gameObject().name());
 }
 
-void PlayAnimatorTrigger::OnEnter(engine::Collider& /*other*/) { Fire(Animator.Get(), EnterAniName); }
-void PlayAnimatorTrigger::OnExit(engine::Collider& /*other*/) { Fire(Animator.Get(), ExitAniName); }
+void PlayAnimatorTrigger::OnEnter(engine::Collider& /*other*/) { LevelObjects::Refire(Animator.Get(), EnterAniName); }
+void PlayAnimatorTrigger::OnExit(engine::Collider& /*other*/) { LevelObjects::Refire(Animator.Get(), ExitAniName); }
 
 void PlayAnimatorsTrigger::Describe(engine::Fields<PlayAnimatorsTrigger>& f) {
   f.Base<LogicTriggerBase>();
@@ -201,12 +194,12 @@ void PlayAnimatorsTrigger::OnStart() {
 }
 
 void PlayAnimatorsTrigger::OnEnter(engine::Collider& /*other*/) {
-  for (const auto& animator : Animators) Fire(animator.Get(), EnterAniName);
+  for (const auto& animator : Animators) LevelObjects::Refire(animator.Get(), EnterAniName);
 }
 
 void PlayAnimatorsTrigger::OnExit(engine::Collider& /*other*/) {
   if (ExitAniName.empty() || EnterAniName.empty()) return;
-  for (const auto& animator : Animators) Fire(animator.Get(), ExitAniName);
+  for (const auto& animator : Animators) LevelObjects::Refire(animator.Get(), ExitAniName);
 }
 
 // --- TransferPointTrigger ------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "game/data/data_cache.h"
 #include "game/data/server_data_manager.h"
 #include "game/data/tables.h"
-#include "game/levels/pick_up_type.h"
+#include "game/levels/challenge/challenge_property.h"
 #include "game/levels/rewards/battle_item_pool.h"
 #include "game/player/accessories/accessories_property.h"
 #include "game/player/accessories/weapon_accessories.h"
@@ -18,7 +18,6 @@
 #include "game/player/loadout/main_player_logic.h"
 #include "game/player/vehicle/new_car_controller.h"
 #include "game/player/weapons/weapon_property.h"
-#include "game/services/debug_command.h"
 #include "game/skills/passive/passive_skill_base.h"
 #include "game/skills/passive/sprint_links.h"
 
@@ -41,7 +40,12 @@ const Tablesublevels* LevelRow() {
 }
 
 // The level row of the random challenge being played.
-const TableChallengeLevel* CurrentChallengeLevel() { return nullptr; }
+const TableChallengeLevel* CurrentChallengeLevel() {
+  const SceneBase* mode = Mode();
+  const auto* record =
+      mode ? dynamic_cast<const Property::SubLevelChallengeProperty*>(mode->subLevelProperty.get()) : nullptr;
+  return record ? record->m_ChallengeLevelTable : nullptr;
+}
 
 template <class Map>
 auto* Lookup(Map& map, int key) {
@@ -49,33 +53,11 @@ auto* Lookup(Map& map, int key) {
   return found == map.end() ? nullptr : &found->second;
 }
 
-// The console's battle picks: a skill by its ID, accessory groups by every ID given.
-void AddPickCommands() {
-  auto& commands = GameDebugMananger::I().Commands();
-  auto each = [](const std::vector<float>& numbers, auto pick) {
-    MainPlayerLogic* player = SceneMgr::I().MainPlayer();
-    if (!InBattle() || !player) return;
-    for (float number : numbers)
-      if (number >= 1 && number < 16777216.0f) pick(*player, static_cast<uint32_t>(number));
-  };
-  commands.Add("AddPassiveSkill", true, [each](const std::vector<float>& numbers) {
-    if (numbers.empty()) return;
-    each({numbers.front()}, [](MainPlayerLogic& player, uint32_t id) { player.PickUpPassiveSkill(id); });
-  });
-  commands.Add("AddWeaponAccessories", true, [each](const std::vector<float>& numbers) {
-    each(numbers, [](MainPlayerLogic& player, uint32_t id) {
-      if (NewCarController* actor = player._CarController())
-        actor->RecivePickUP(PickUpType::WeaponAccessories, static_cast<float>(id));
-    });
-  });
-}
-
 }  // namespace
 
 // --- Creation and the per-step tick ------------------------------------------------------------
 
 void MainPlayerLogic::OnStart() {
-  AddPickCommands();
   NewCarController* actor = _CarController();
   if (!actor) return;
   actor->SprintStatusChanged.Add(this, &MainPlayerLogic::OnRobotTransformChanged);

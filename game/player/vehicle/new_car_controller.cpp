@@ -15,6 +15,7 @@
 #include "game/combat/buffs/buff_controller.h"
 #include "game/combat/buffs/buff_mgr.h"
 #include "game/combat/ram/hit_controller.h"
+#include "game/combat/zones/ground_collider_damage.h"
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
@@ -65,28 +66,12 @@ bool IsAreaKind(int buffType) {
   return type == BuffType::Repel || type == BuffType::Gravity || type == BuffType::Scope || type == BuffType::HitFly;
 }
 
-// The ground damage objects of blades and passive-skill moulds belong to the zones'
-// part of the game; the vehicle knows them by class name and arms them through their
-// declared fields and methods.
-constexpr std::string_view kGroundDamageClass = "GroundColliderDamage";
-
-engine::Component* GroundDamageIn(const engine::GameObject& object) {
-  for (const auto& c : object.components())
-    if (c->componentClass().name == kGroundDamageClass) return c.get();
-  for (engine::Transform* child : object.transform().children())
-    if (engine::Component* found = GroundDamageIn(child->gameObject())) return found;
-  return nullptr;
-}
-
 }  // namespace
 
-// Its hits take the car's skill attack.
-void NewCarController::ArmGroundDamage(engine::Component& damage) const {
-  const engine::FieldList* fields = damage.componentClass().fields;
-  if (!fields) return;
-  engine::ReadContext ctx;
-  fields->ReadField(dynamic_cast<void*>(&damage), "OwnerDamage",
-                    engine::Value(carProperty_ ? carProperty_->SkillAttack : 0.0f), ctx);
+// The zone is the vehicle's: its hits take the car's skill attack.
+void NewCarController::ArmGroundDamage(GroundColliderDamage& damage) const {
+  damage.Owner = CarInfo;
+  damage.OwnerDamage = carProperty_ ? carProperty_->SkillAttack : 0.0f;
 }
 
 void NewCarController::Describe(engine::Fields<NewCarController>& f) {
@@ -736,12 +721,12 @@ void NewCarController::AddPassiveSkillMould(engine::GameObject* mould, engine::T
                                             bool SyncPos, bool SyncRot) {
   if (!mould) return;
   if (IsMount && parent) mould->transform().SetParent(parent);
-  engine::Component* damage = GroundDamageIn(*mould);
+  GroundColliderDamage* damage = mould->GetComponentInChildren<GroundColliderDamage>(true);
   if (!damage) return;
   ArmGroundDamage(*damage);
   if (SyncPos && parent) mould->transform().SetPosition(parent->position());
   if (SyncRot && parent) mould->transform().SetRotation(parent->rotation());
-  damage->Call("ReStart");
+  damage->ReStart();
 }
 
 void NewCarController::AddPassiveSkillBlade(bool IsShow, int& index) {
@@ -752,7 +737,7 @@ void NewCarController::AddPassiveSkillBlade(bool IsShow, int& index) {
     auto it = std::find_if(blades.begin(), blades.end(), [](const BladeSetting& b) { return !b.IsShow; });
     if (it == blades.end()) return;
     it->IsShow = true;
-    if (engine::Component* damage = it->_ColliderDamage.Get()) ArmGroundDamage(*damage);
+    if (auto* damage = dynamic_cast<GroundColliderDamage*>(it->_ColliderDamage.Get())) ArmGroundDamage(*damage);
     if (engine::Animator* animator = it->_Animator.Get())
       animator->SetTrigger("TransformEnter");
     else if (engine::Component* damage = it->_ColliderDamage.Get())

@@ -26,6 +26,7 @@ namespace Property {
 class CarProperty;
 }
 class VehicleController;
+class GroundColliderDamage;
 class PassiveSkillEffect;
 class RobotInfo;
 class PickUpControllerEx;
@@ -198,7 +199,7 @@ class NewCarController : public BaseController {
   void FillDamageFilters();
   void FinishRebirth(bool IsAddInvulnerableBuff);
   void AttachGroundEffect(const std::string& effectName);
-  void ArmGroundDamage(engine::Component& damage) const;
+  void ArmGroundDamage(GroundColliderDamage& damage) const;
   bool ShieldSkillDefense(float& damage);
 
   std::shared_ptr<Property::CarProperty> carProperty_;

@@ -1,22 +1,40 @@
 #include "game/skills/passive/sprint_links.h"
 
-#include "game/player/vehicle/player_skill_seams.h"
+#include "game/skills/active/player_skill_mgr.h"
 
 namespace SprintLinks {
 
-bool SprintExecuting() { return false; }
+namespace {
+PlaySkillBase* Sprint() { return PlayerSkillMgr::I().skillDC.get(); }
+}  // namespace
 
-std::optional<uint32_t> MaxCount() { return std::nullopt; }
-
-std::optional<float> DamageRate() {
-  const auto& rate = PlayerSkillSeams::Of().SprintDamageRate;
-  return rate ? rate() : std::nullopt;
+bool SprintExecuting() {
+  const PlaySkillBase* current = PlayerSkillMgr::I().Current.get();
+  return current && current->_SkillType == SkillType::Sprint && current->state == SkillState::exec;
 }
 
-void SetDamageRate(float rate) { (void)rate; }
+std::optional<uint32_t> MaxCount() {
+  const PlaySkillBase* sprint = Sprint();
+  if (!sprint) return std::nullopt;
+  return static_cast<uint32_t>(std::max(sprint->MaxCount, 0));
+}
 
-std::optional<float> RestoreTimeRate() { return std::nullopt; }
+std::optional<float> DamageRate() {
+  const PlaySkillBase* sprint = Sprint();
+  return sprint ? std::optional<float>(sprint->DamageRate) : std::nullopt;
+}
 
-void SetRestoreTimeRate(float rate) { (void)rate; }
+void SetDamageRate(float rate) {
+  if (PlaySkillBase* sprint = Sprint()) sprint->DamageRate = rate;
+}
+
+std::optional<float> RestoreTimeRate() {
+  const PlaySkillBase* sprint = Sprint();
+  return sprint ? std::optional<float>(sprint->RestoreTimeRate) : std::nullopt;
+}
+
+void SetRestoreTimeRate(float rate) {
+  if (PlaySkillBase* sprint = Sprint()) sprint->RestoreTimeRate = rate;
+}
 
 }  // namespace SprintLinks

@@ -1,10 +1,10 @@
 #include "game/skills/passive/trap_laser_skills.h"
 
 #include "engine/animation/animator.h"
-#include "engine/base/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game/combat/zones/ground_collider_damage.h"
 #include "game/core/game_pool.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scriptling_extents.h"
@@ -16,29 +16,6 @@
 #include "game/player/vehicle/vehicle_controller.h"
 
 namespace {
-
-constexpr std::string_view kGroundDamageClass = "GroundColliderDamage";
-
-engine::Component* GroundDamageIn(const engine::GameObject& object) {
-  for (const auto& c : object.components())
-    if (c->componentClass().name == kGroundDamageClass) return c.get();
-  for (engine::Transform* child : object.transform().children())
-    if (engine::Component* found = GroundDamageIn(child->gameObject())) return found;
-  return nullptr;
-}
-
-// The footprint a ground zone declares for itself.
-std::optional<engine::Vec3> BoundSizeOf(const engine::Component& zone) {
-  const engine::FieldList* fields = zone.componentClass().fields;
-  const engine::FieldList::Field* field = fields ? fields->Find("BoundSize") : nullptr;
-  if (!field) return std::nullopt;
-  engine::Value value;
-  field->access->Write(dynamic_cast<const void*>(&zone), value);
-  engine::Vec3 size(0);
-  engine::ReadContext ctx;
-  if (!engine::FieldTraits<engine::Vec3>::Read(value, size, ctx)) return std::nullopt;
-  return size;
-}
 
 NewCarController* PlayerCar() {
   MainPlayerLogic* player = SceneMgr::I().MainPlayer();
@@ -117,8 +94,8 @@ void PlayerObjectEmitter::DropTrap(size_t i, bool init) {
   engine::GameObject* trap = GameEffectPool::I().GetEffectObject(name, GameEffectType::GameEffectType_Normal);
   if (!trap) return;
   if (init && known == dicMouldBoundSize.end())
-    if (engine::Component* zone = GroundDamageIn(*trap))
-      if (std::optional<engine::Vec3> size = BoundSizeOf(*zone)) dicMouldBoundSize[name] = *size;
+    if (const auto* zone = trap->GetComponentInChildren<GroundColliderDamage>(true))
+      dicMouldBoundSize[name] = zone->BoundSize;
   if (!trap->activeSelf()) trap->SetActive(true);
   trap->transform().SetPosition(here);
   trap->transform().SetRotation(transform().rotation());

@@ -3,6 +3,7 @@
 #include "game/core/ui_manager.h"
 #include "game/data/tables.h"
 #include "game/menus/hub/base_win.h"
+#include "game/services/debug_command.h"
 #include "tests/game/menus/menus_fixture.h"
 
 namespace menus_test {
@@ -48,6 +49,18 @@ TEST_F(MenusTest, CurrenciesLiveInTheProfileAndSurviveARestart) {
   Start();
   EXPECT_EQ(Player().coinCount, 50);
   EXPECT_EQ(Player().DiamondCount, 7);
+}
+
+TEST_F(MenusTest, TheConsoleGivesItemsInPairsAndDeletesThem) {
+  GameDebugMananger& console = GameDebugMananger::I();
+  console.ReceiveCommand("GetItem(1001,5,1002)");  // an odd count gives nothing
+  EXPECT_TRUE(Items().Items().empty());
+  console.ReceiveCommand("GetItem(1001, 5, 3001, 1)");
+  EXPECT_EQ(Items().GetItemCount(kWeaponParts), 5);
+  EXPECT_EQ(Items().GetItemCount(kGun), 1);
+  console.ReceiveCommand("DeleteItem(3001)");
+  EXPECT_EQ(Items().GetItemCount(kGun), 0);
+  EXPECT_EQ(Items().GetItemCount(kWeaponParts), 5);
 }
 
 TEST_F(MenusTest, AGrantNeverOverflowsACount) {

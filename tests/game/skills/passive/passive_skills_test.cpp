@@ -5,6 +5,7 @@
 
 #include "game/player/loadout/car_property.h"
 #include "game/player/weapons/weapon_property.h"
+#include "game/skills/active/player_skill_mgr.h"
 #include "game/skills/passive/vehicle_skills.h"
 #include "game/skills/passive/weapon_stat_skills.h"
 #include "tests/game/skills/passive/passive_fixture.h"
@@ -34,7 +35,11 @@ class PassiveSkillsTest : public PassiveTest {
       {"ID": 132, "type": 19, "data": 0.5, "conditionData": 3, "effectType": 2},
       {"ID": 133, "type": 3, "data": 1, "conditionData": 1, "TriggerType": [1], "effectType": 3},
       {"ID": 140, "type": 10, "conditionData": 10, "skillDuration": 3},
-      {"ID": 141, "type": 5, "data": 100, "skillDuration": 5, "condition": 1, "TriggerType": [4]}
+      {"ID": 141, "type": 5, "data": 100, "skillDuration": 5, "condition": 1, "TriggerType": [4]},
+      {"ID": 150, "type": 1, "relation": 1, "data": 2, "TriggerType": [1], "maxnum": 3},
+      {"ID": 151, "type": 4, "data": 0.5, "TriggerType": [1]},
+      {"ID": 152, "type": 6, "data": 0.3, "TriggerType": [1]},
+      {"ID": 153, "type": 12, "data": 0.5, "condition": 1, "TriggerType": [2]}
     )";
   }
   std::map<std::string, std::string> Tables() const override {
@@ -241,6 +246,34 @@ TEST_F(PassiveSkillsTest, AFullSkillLeavesThePoolCountAndTheBattleExitClearsAll)
   Mode()->LeaveScene();
   EXPECT_TRUE(Held().empty());
   EXPECT_FLOAT_EQ(Weapon(0).FireRate, 0.5f);
+}
+
+TEST_F(PassiveSkillsTest, SprintSkillsRewriteTheBoundSprintAndUndoItWhenTheyGo) {
+  auto sprint = std::make_shared<PlaySkillBase>(nullptr);
+  sprint->MaxCount = 3;
+  sprint->DamageRate = 1;
+  PlayerSkillMgr::I().skillDC = sprint;
+  Player().PickUpPassiveSkill(150);
+  EXPECT_EQ(sprint->CurCount, 5) << "the row's 2 over the 3";
+  Player().PickUpPassiveSkill(150);
+  EXPECT_EQ(sprint->CurCount, 5) << "a Buy re-pick gives the row's 2 again, not the 4 held";
+  Held()[0]->SetSkillActive(true);
+  EXPECT_EQ(sprint->CurCount, 7) << "an activation gives all it holds";
+  Player().PickUpPassiveSkill(151);
+  Player().PickUpPassiveSkill(152);
+  EXPECT_FLOAT_EQ(sprint->DamageRate, 1.5f);
+  EXPECT_FLOAT_EQ(sprint->RestoreTimeRate, 0.7f);
+  Player().ClearPassiveSkill();
+  EXPECT_EQ(sprint->CurCount, 3);
+  EXPECT_FLOAT_EQ(sprint->DamageRate, 1);
+  EXPECT_FLOAT_EQ(sprint->RestoreTimeRate, 1);
+
+  // Picked while the car is out, a transform skill starts as the transform would have started it.
+  sprint->state = SkillState::exec;
+  PlayerSkillMgr::I().Current = sprint;
+  Player().PickUpPassiveSkill(153);
+  EXPECT_TRUE(Held()[0]->bActive);
+  PlayerSkillMgr::I().Current = nullptr;
 }
 
 }  // namespace
