@@ -103,4 +103,7 @@ class SlotMachineController : public LogicTriggerBase {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  bool skipGone_ = false;  // a skip takes the button away for good
 };

@@ -50,6 +50,11 @@ std::string_view TypeName(BattleRewardItemType type) {
 
 // --- Items ---------------------------------------------------------------------------------------
 
+void BattleRewardItem::Describe(engine::Fields<BattleRewardItem>& f) {
+  f.Add("type", &BattleRewardItem::type);
+  f.Add("ItemID", &BattleRewardItem::ItemID);
+}
+
 std::shared_ptr<BattleRewardItem> BattleRewardItem::Copy() const { return std::make_shared<BattleRewardItem>(*this); }
 
 bool BattleRewardItem::CheckItemCount() const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -23,9 +24,18 @@ class Collider;
 struct TableBattleItemPool;
 
 enum class BattleRewardItemType : int32_t { WeaponAccessorie = 0, PassiveSkill = 1 };
+template <>
+struct engine::EnumNames<BattleRewardItemType> {
+  static constexpr bool kDefined = true;
+  static constexpr std::pair<BattleRewardItemType, std::string_view> kNames[] = {
+      {BattleRewardItemType::WeaponAccessorie, "WeaponAccessorie"},
+      {BattleRewardItemType::PassiveSkill, "PassiveSkill"}};
+};
 
 // One pool entry, or one offered item.
 struct BattleRewardItem {
+  // Chests list fixed rewards in their templates.
+  static void Describe(engine::Fields<BattleRewardItem>& f);
   BattleRewardItemType type = BattleRewardItemType::WeaponAccessorie;
   int32_t randomRate = 0;  // weight in its list
   uint32_t ItemID = 0;     // an AccGroupID for an accessory, a Tablepassiveskills ID for a skill

@@ -10,6 +10,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/battle_ui/battle_ui.h"
+#include "game/battle_ui/pick_wins.h"
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
@@ -273,4 +274,10 @@ void WeaponAccessoriesSelect::OnAccessoriesPickUp(int index, uint32_t Accessorie
       this, [this] { bPickUpShow = false; }, PickupShowTime);
 }
 
-void WeaponAccessoriesGenerator::OfferToWindow(BrindleUI::UiBase* window) { (void)window; }
+void WeaponAccessoriesGenerator::OfferToWindow(BrindleUI::UiBase* window) {
+  if (auto* health = dynamic_cast<WeaponAccHealthPickWin*>(window)) {
+    if (!Items.empty() && Items.front()) health->SetAccessories(*Items.front(), HealthRate);
+  } else if (auto* pick = dynamic_cast<WeaponAccPickWin*>(window)) {
+    pick->SetAccessories(Items, IsAccessoriesHighLevel, IsUseAdPick);
+  }
+}

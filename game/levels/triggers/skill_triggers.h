@@ -20,9 +20,6 @@ class Image;
 }
 }  // namespace engine
 
-// Whether a collider belongs to the player's vehicle.
-bool IsPlayerCollider(const engine::Collider& other);
-
 class TriggerMaintainSkill : public engine::Component {
  public:
   static void Describe(engine::Fields<TriggerMaintainSkill>& f);
