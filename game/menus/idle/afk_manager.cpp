@@ -54,7 +54,6 @@ engine::Random& Dice() { return engine::Application::Current().random(); }
 
 void AFKManager::Describe(engine::Fields<AFKManager>& f) { (void)f; }
 
-
 float AFKManager::MAXAfkTime() const {
   return static_cast<float>(GameConfigs::Current().GetInt(GameConfigs::kIdleCapHours)) * 3600.0f;
 }
