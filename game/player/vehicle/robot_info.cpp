@@ -194,16 +194,26 @@ void RobotInfo::SetWeaponRangeVisible(bool isVisible) {
 }
 
 void RobotInfo::ActiveWeaponPoints(bool IsActive, std::function<void()> AfterCallBack) {
+  // A hidden model cannot wait: its points change at once, and whoever waits on them goes on.
+  if (!gameObject().activeInHierarchy()) {
+    SetWeaponPoints(IsActive);
+    if (AfterCallBack) AfterCallBack();
+    return;
+  }
   StartRoutine(ShowWeaponPoints(IsActive, std::move(AfterCallBack)));
 }
 
-engine::Routine RobotInfo::ShowWeaponPoints(bool IsActive, std::function<void()> AfterCallBack) {
-  co_await engine::Seconds(IsActive ? WPDisplayDelay : WPHiddenDelay);
+void RobotInfo::SetWeaponPoints(bool IsActive) {
   for (size_t i = 0; i < WeaponPoints.size(); ++i) {
     if (!WeaponPoints[i]) continue;
     ShowPoint(WeaponPoints[i], IsActive);
     if (i < WeaponRangePoints.size()) ShowPoint(WeaponRangePoints[i], IsActive);
   }
+}
+
+engine::Routine RobotInfo::ShowWeaponPoints(bool IsActive, std::function<void()> AfterCallBack) {
+  co_await engine::Seconds(IsActive ? WPDisplayDelay : WPHiddenDelay);
+  SetWeaponPoints(IsActive);
   if (AfterCallBack) AfterCallBack();
 }
 
@@ -315,6 +325,12 @@ void CarInfo::OnCreate() {
 }
 
 void CarInfo::ActiveWeaponPoints(bool IsActive, std::function<void()> AfterCallBack) {
+  // As the robot's: the car model may still be hidden when its weapons come over.
+  if (!gameObject().activeInHierarchy()) {
+    for (const auto& point : WeaponPoints) ShowPoint(point, IsActive);
+    if (AfterCallBack) AfterCallBack();
+    return;
+  }
   StartRoutine(ShowWeaponPoints(IsActive, std::move(AfterCallBack)));
 }
 

@@ -123,6 +123,7 @@ class RobotInfo : public engine::Component {
   void FaceTargets(float dt);
   void SetRigWeights(float stand, float walk);
   engine::Routine ShowWeaponPoints(bool IsActive, std::function<void()> AfterCallBack);
+  void SetWeaponPoints(bool IsActive);
 
   bool operateStatus_ = false;
 };

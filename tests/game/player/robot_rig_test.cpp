@@ -105,5 +105,22 @@ TEST_F(RobotRigTest, InCarModeTheBodyStaysWithTheCar) {
   EXPECT_EQ(robot->transform().localRotation(), engine::math::Identity());
 }
 
+TEST_F(RobotRigTest, AHiddenModelShowsItsWeaponPointsAtOnceAndGoesOn) {
+  CarInfo* car = vehicle->carInfo.Get();
+  ASSERT_TRUE(car && !car->WeaponPoints.empty());
+  car->gameObject().SetActive(false);  // the car model sleeps in robot mode
+  int calls = 0;
+  car->ActiveWeaponPoints(true, [&calls] { ++calls; });
+  EXPECT_EQ(calls, 1) << "nothing waits on a hidden model";
+  EXPECT_TRUE(car->WeaponPoints.front()->gameObject().activeSelf());
+  // Shown, it waits its delay as before.
+  car->gameObject().SetActive(true);
+  car->ActiveWeaponPoints(false, [&calls] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  Step(60);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(car->WeaponPoints.front()->gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace vehicle_test
