@@ -145,10 +145,11 @@ TEST_F(RayCullTest, AMissingRendererIsReported) {
 }
 
 TEST_F(EnvironmentTest, AFollowerOutsideABattleRemovesItself) {
-  engine::GameObject* follower = world().CreateObject("Follower");
+  // Held by reference: the object's memory goes at the end of the frame that destroys it.
+  const engine::Ref<engine::GameObject> follower(world().CreateObject("Follower"));
   follower->AddComponent<UpdatePositionWithPlayer>();
   Frames(1);
-  EXPECT_FALSE(follower->IsAlive());
+  EXPECT_FALSE(follower);
   EXPECT_EQ(Logged("UpdatePositionWithPlayer 只能在战斗关卡中使用!"), 1);
 }
 
