@@ -1,4 +1,5 @@
 #include "game/core/pop_up_win.h"
+#include "game/core/ui_pages.h"
 
 #include "engine/base/value.h"
 #include "engine/widgets/kinds.h"
@@ -14,6 +15,8 @@ namespace BrindleUI {
 BRINDLE_REGISTER_WINDOW(PopUpWin);
 
 namespace {
+
+using BrindleUI::SetControllerPage;
 using engine::widgets::Component;
 using engine::widgets::Controller;
 using engine::widgets::Text;
@@ -28,11 +31,6 @@ std::string ReplaceStringByParam(std::string text, std::string_view values) {
       text.replace(at, mark.size(), value);
   }
   return text;
-}
-
-void SetPage(Component* owner, std::string_view controller, std::string_view page) {
-  if (!owner) return;
-  if (Controller* c = owner->GetController(controller)) c->SetSelectedPage(page);
 }
 
 void SetChildText(Component* owner, std::string_view child, const std::string& text) {
@@ -98,22 +96,22 @@ void PopUpWin::InitData() {
   SetChildText(apply, "title", applyCaption);
   SetChildText(cancel, "title", cancelCaption);
   // The page names are written so in the package: "ture" here, "Ture" on the buttons.
-  if (content()) SetPage(content(), "icon", row->IsShowIcon ? "ture" : "false");
+  if (content()) SetControllerPage(content(), "icon", row->IsShowIcon ? "ture" : "false");
   if (row->IsShowIcon && !IconUrl.empty())
     if (Widget* icon = GetObjectByName("Icon")) icon->SetIcon(IconUrl);
   auto buttonIcon = [](Component* button, const std::string& item) {
     if (!button) return;
     if (item.empty()) {
-      SetPage(button, "icon", "false");
+      SetControllerPage(button, "icon", "false");
       return;
     }
     if (Widget* icon = button->GetChild("icon")) icon->SetIcon("ui://01_Base/" + item);
-    SetPage(button, "icon", "Ture");
+    SetControllerPage(button, "icon", "Ture");
   };
   buttonIcon(apply, row->ApplyButtonIcon);
   buttonIcon(cancel, row->CancelButtonIcon);
-  SetPage(apply, "color", row->ApplyButtonColor);
-  SetPage(cancel, "color", row->CancelButtonColor);
+  SetControllerPage(apply, "color", row->ApplyButtonColor);
+  SetControllerPage(cancel, "color", row->CancelButtonColor);
 }
 
 void PopUpWin::OnClickApply() {

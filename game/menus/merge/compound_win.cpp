@@ -1,4 +1,5 @@
 #include "game/menus/merge/compound_win.h"
+#include "game/core/ui_pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +33,9 @@ using engine::widgets::Widget;
 
 namespace {
 
-engine::Tweens& Tweens() { return engine::Application::Current().Service<engine::Tweens>(); }
+using BrindleUI::SetControllerPage;
 
-void SetPage(Widget* owner, std::string_view controller, std::string_view page) {
-  auto* component = dynamic_cast<Component*>(owner);
-  if (Controller* c = component ? component->GetController(controller) : nullptr) c->SetSelectedPage(page);
-}
+engine::Tweens& Tweens() { return engine::Application::Current().Service<engine::Tweens>(); }
 
 std::string PageOf(Widget* owner, std::string_view controller) {
   auto* component = dynamic_cast<Component*>(owner);
@@ -52,14 +50,14 @@ Widget* SlotView(Widget* cell) {
 
 // A slot or cell shows nothing: its view's "empty" page, and no data.
 void ShowEmpty(Widget* cell) {
-  SetPage(SlotView(cell), "empty", "true");
+  SetControllerPage(SlotView(cell), "empty", "true");
   if (cell) cell->ClearData();
 }
 
 void ShowHeld(Widget* cell, const ItemPtr& item) {
   if (Widget* view = SlotView(cell)) {
     BaseWin::SetItemInfo(*view, item->ItemUniqueID, false);
-    SetPage(view, "empty", "false");
+    SetControllerPage(view, "empty", "false");
   }
 }
 
@@ -206,7 +204,7 @@ void CompoundWin::ResetUI() {
   if (Widget* fly = GetObjectByName("flyitem")) fly->SetVisible(false);
   for (Widget* slot : {FirstBtn, SecondBtn, ThirdBtn}) {
     ShowEmpty(slot);
-    SetPage(slot, "state", "normal");
+    SetControllerPage(slot, "state", "normal");
   }
   if (auto found = UiCtrls.find("btn_compound"); found != UiCtrls.end()) found->second->SetSelectedPage("nromal");
   ResetCurrentPage(true);
@@ -243,8 +241,8 @@ void CompoundWin::InitList(const std::string& listPage, bool bSort) {
     const size_t at = static_cast<size_t>(CurrentPage * MaxPageCount + i);
     if (at >= items.size()) {
       cell->ClearData();
-      SetPage(cell, "state", "normal");
-      SetPage(SlotView(cell), "empty", "true");
+      SetControllerPage(cell, "state", "normal");
+      SetControllerPage(SlotView(cell), "empty", "true");
       continue;
     }
     const ItemPtr& item = items[at];
@@ -259,7 +257,7 @@ void CompoundWin::InitList(const std::string& listPage, bool bSort) {
       state = item->ItemID == first->ItemID ? "ready" : "lock";
     else
       state = ItemCountDic[item->ItemID] >= ItemManager::kCompoundItemCount ? "wait" : "normal";
-    SetPage(cell, "state", state);
+    SetControllerPage(cell, "state", state);
   }
 }
 
@@ -302,12 +300,12 @@ void CompoundWin::SelectItem(Widget& clickItem, Widget& setItem) {
       for (Widget* other : {SecondBtn, ThirdBtn}) {
         if (Widget* view = SlotView(other)) {
           BaseWin::SetItemInfo(*view, item->ItemID, 1, false);
-          SetPage(view, "empty", "false");
+          SetControllerPage(view, "empty", "false");
         }
-        SetPage(other, "state", "wait");
+        SetControllerPage(other, "state", "wait");
       }
     } else {
-      SetPage(slot, "state", "normal");
+      SetControllerPage(slot, "state", "normal");
       const bool full = SlotItem(FirstBtn) && SlotItem(SecondBtn) && SlotItem(ThirdBtn);
       if (auto found = UiCtrls.find("btn_compound"); found != UiCtrls.end())
         found->second->SetSelectedPage(full ? "active" : "nromal");
@@ -320,7 +318,7 @@ void CompoundWin::SelectItem(Widget& clickItem, Widget& setItem) {
   }
   fly->SetVisible(true);
   if (Widget* view = SlotView(fly)) BaseWin::SetItemInfo(*view, item->ItemUniqueID, false);
-  SetPage(SlotView(fly), "empty", "false");
+  SetControllerPage(SlotView(fly), "empty", "false");
   // Both ends in the window's own units, whatever lists and scrolls lie between.
   Component* root = content();
   auto inWindow = [root](Widget& w) { return root->StageToLocal(w.LocalToStage({0, 0})); };
@@ -340,13 +338,13 @@ void CompoundWin::OnCompoundItemBtnClick(EventContext& context) {
   if (slot == FirstBtn) {
     for (Widget* each : {FirstBtn, SecondBtn, ThirdBtn}) {
       ShowEmpty(each);
-      SetPage(each, "state", "normal");
+      SetControllerPage(each, "state", "normal");
     }
   } else {
     slot->ClearData();
     const ItemPtr first = SlotItem(FirstBtn);
     if (Widget* view = SlotView(slot); view && first) BaseWin::SetItemInfo(*view, first->ItemID, 1, false);
-    SetPage(slot, "state", "wait");
+    SetControllerPage(slot, "state", "wait");
   }
   if (auto found = UiCtrls.find("btn_compound"); found != UiCtrls.end()) found->second->SetSelectedPage("nromal");
   ResetCurrentPage(false);

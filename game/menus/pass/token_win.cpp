@@ -1,4 +1,5 @@
 #include "game/menus/pass/token_win.h"
+#include "game/core/ui_pages.h"
 
 #include <algorithm>
 
@@ -36,6 +37,8 @@ using engine::widgets::Widget;
 
 namespace {
 
+using BrindleUI::SetControllerPage;
+
 engine::Tweens& Tweens() { return engine::Application::Current().Service<engine::Tweens>(); }
 
 constexpr uint32_t kPayMessageBox = 10003;
@@ -51,10 +54,6 @@ ServerDatas::TokenInfo& Token() {
 
 const TableHonorToken* RowOf(uint32_t level) { return Table::DataCache::Get<TableHonorToken>(level); }
 
-void SetPage(Component* owner, std::string_view controller, std::string_view page) {
-  if (Controller* c = owner ? owner->GetController(controller) : nullptr) c->SetSelectedPage(page);
-}
-
 // "package,image,glow": the picture of a reward, and whether it glows.
 void ShowRewardPicture(Component* button, const std::string& cell, Widget* alsoOn) {
   if (!button || cell.empty()) return;
@@ -64,7 +63,7 @@ void ShowRewardPicture(Component* button, const std::string& cell, Widget* alsoO
   if (Widget* reward = button->GetChild("Reward")) reward->SetIcon(url);
   if (alsoOn) alsoOn->SetIcon(url);
   const int glow = std::atoi(std::string(fields[2]).c_str());
-  SetPage(button, "Glow", glow > 0 ? "show" : "hide");
+  SetControllerPage(button, "Glow", glow > 0 ? "show" : "hide");
   if (auto* shine = button->GetTransition("Glow")) {
     if (glow >= 1)
       shine->Play();
@@ -114,7 +113,7 @@ void TokenWin::OnHide() {
   menus::RefreshSceneMask(this);
   // A chest still on show was granted when it was claimed; only its showing goes.
   Tweens().KillOwner(this);
-  SetPage(this->content(), "OpenChest", "hide");
+  SetControllerPage(this->content(), "OpenChest", "hide");
   GetItems.clear();
   refreshAfterBar_ = false;
   UiBase::OnHide();
@@ -130,7 +129,7 @@ void TokenWin::OnTokenExpChange() {
 
 void TokenWin::InitTokenLevel() {
   const ServerDatas::TokenInfo& token = Token();
-  SetPage(content(), "Pay", token.IsActiveToken ? "Hide" : "Show");
+  SetControllerPage(content(), "Pay", token.IsActiveToken ? "Hide" : "Show");
   const TableHonorToken* row = TokenCfg();
   if (CurrentTokenLevel < 0) {
     CurrentTokenLevel = token.TokenLevel;
@@ -173,7 +172,7 @@ void TokenWin::ResetTokenAwardList(bool isUpdateScrollView) {
   const ServerDatas::TokenInfo& token = Token();
   auto* orderlist = GetObjectByName<Component>("orderlist");
   if (auto* passType = orderlist ? orderlist->GetChild<Component>("PassType") : nullptr)
-    SetPage(passType, "Active", token.TokenLevel > 0 ? "active" : "unactive");
+    SetControllerPage(passType, "Active", token.TokenLevel > 0 ? "active" : "unactive");
   std::vector<const TableHonorToken*> rows;
   for (const TableHonorToken& row : Table::DataCache::GetTable<TableHonorToken>())
     if (row.MedalLevel != 0) rows.push_back(&row);
@@ -190,7 +189,7 @@ void TokenWin::ResetTokenAwardList(bool isUpdateScrollView) {
     auto* award = dynamic_cast<Component*>(AwardList->AddItemFromPool());
     if (!award) continue;
     if (Widget* title = award->GetChild("levelTitle")) title->SetText(std::to_string(L));
-    SetPage(award, "SpeedPay", "hide");
+    SetControllerPage(award, "SpeedPay", "hide");
     auto* gold = award->GetChild<Component>("GoldReward");
     auto* free = award->GetChild<Component>("FreeReward");
     if (gold) gold->SetData<uint32_t>(L);
@@ -204,37 +203,37 @@ void TokenWin::ResetTokenAwardList(bool isUpdateScrollView) {
     if (level < L) {
       // The next level to reach can be bought.
       if (i > 0 && level >= rows[i - 1]->MedalLevel) {
-        SetPage(award, "SpeedPay", "show");
+        SetControllerPage(award, "SpeedPay", "show");
         auto* diamondButton = award->GetChild<Component>("DiamondButton");
         if (Widget* diamond = diamondButton ? diamondButton->GetChild("diamond") : nullptr) {
           diamond->onClick.RemoveOwner(this);
           diamond->onClick.Add(this, &TokenWin::ShowPayLevelUpMsg);
         }
       }
-      SetPage(back, "Active", "Unactive");
-      SetPage(award, "Active", "Unactive");
-      SetPage(free, "Type", "Free");
-      SetPage(free, "State", "Lock");
-      SetPage(gold, "Type", "Gold");
-      SetPage(gold, "State", "Lock");
+      SetControllerPage(back, "Active", "Unactive");
+      SetControllerPage(award, "Active", "Unactive");
+      SetControllerPage(free, "Type", "Free");
+      SetControllerPage(free, "State", "Lock");
+      SetControllerPage(gold, "Type", "Gold");
+      SetControllerPage(gold, "State", "Lock");
       continue;
     }
-    SetPage(back, "Active", "Active");
-    SetPage(award, "Active", "Active");
-    if (i + 1 < rows.size() && level >= rows[i + 1]->MedalLevel) SetPage(award, "Active", "Pass");
+    SetControllerPage(back, "Active", "Active");
+    SetControllerPage(award, "Active", "Active");
+    if (i + 1 < rows.size() && level >= rows[i + 1]->MedalLevel) SetControllerPage(award, "Active", "Pass");
     if (token.GetTokenAwards.contains(L)) {
-      SetPage(gold, "Type", "Gold");
-      SetPage(gold, "State", "Get");
+      SetControllerPage(gold, "Type", "Gold");
+      SetControllerPage(gold, "State", "Get");
     } else if (token.IsActiveToken) {
-      SetPage(gold, "Type", "GoldReady");
-      SetPage(gold, "State", "normal");
+      SetControllerPage(gold, "Type", "GoldReady");
+      SetControllerPage(gold, "State", "normal");
     } else {
-      SetPage(gold, "Type", "Gold");
-      SetPage(gold, "State", "Lock");
+      SetControllerPage(gold, "Type", "Gold");
+      SetControllerPage(gold, "State", "Lock");
     }
     const bool freeTaken = token.GetFreeAwards.contains(L);
-    SetPage(free, "Type", freeTaken ? "Free" : "FreeReady");
-    SetPage(free, "State", freeTaken ? "Get" : "normal");
+    SetControllerPage(free, "Type", freeTaken ? "Free" : "FreeReady");
+    SetControllerPage(free, "State", freeTaken ? "Get" : "normal");
   }
   // The lists grow with their rows, so the ladder scrolls as one.
   for (List* list : {BaseList, AwardList}) {
@@ -290,7 +289,7 @@ void TokenWin::OnBuyToken() {
   Token().IsActiveToken = true;
   ServerDataManager::I().MainPlayerData().SaveData();
   ResetTokenAwardList(true);
-  SetPage(content(), "Pay", "Hide");
+  SetControllerPage(content(), "Pay", "Hide");
 }
 
 void TokenWin::ShowPayLevelUpMsg() {
@@ -390,12 +389,12 @@ void TokenWin::OpenChest(uint32_t ChestID) {
     return;
   }
   GetItems.insert(GetItems.end(), items.begin(), items.end());
-  SetPage(content(), "OpenChest", "show");
+  SetControllerPage(content(), "OpenChest", "show");
   chestTimer_.Kill();
   chestTimer_ = Tweens()
                     .Delay(this, kChestShowSeconds,
                            [this] {
-                             SetPage(content(), "OpenChest", "hide");
+                             SetControllerPage(content(), "OpenChest", "hide");
                              std::vector<ItemPtr> shown = std::move(GetItems);
                              GetItems.clear();
                              ShowAwards(shown);

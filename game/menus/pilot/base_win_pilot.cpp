@@ -6,6 +6,7 @@
 #include "game/core/common_function.h"
 #include "game/core/event_manager.h"
 #include "game/core/panel_manager.h"
+#include "game/core/ui_pages.h"
 #include "game/data/localization_manager.h"
 #include "game/data/server_data_manager.h"
 #include "game/data/tables.h"
@@ -25,11 +26,9 @@ using engine::widgets::Widget;
 
 namespace {
 
-constexpr const char* kCard = "EquipmentWin/PilotCard";
+using BrindleUI::SetControllerPage;
 
-void SetPage(Component* owner, std::string_view controller, std::string_view page) {
-  if (Controller* c = owner ? owner->GetController(controller) : nullptr) c->SetSelectedPage(page);
-}
+constexpr const char* kCard = "EquipmentWin/PilotCard";
 
 void SetVar(Widget* widget, const std::string& name, const std::string& value) {
   if (auto* text = dynamic_cast<Text*>(widget)) text->SetVar(name, value);
@@ -77,7 +76,7 @@ void BaseWin::UpdateCarList() {
     const TableCar* car = player->CarCfgList[i];
     auto* item = dynamic_cast<Component*>(mechlist->AddItemFromPool());
     if (!item || !car) continue;
-    SetPage(item, "Active", static_cast<int>(i) == current ? "true" : "false");
+    SetControllerPage(item, "Active", static_cast<int>(i) == current ? "true" : "false");
     if (Widget* icon = item->GetChild("icon")) icon->SetIcon("ui://02_BaseWin/" + car->CarUIImage);
     if (Widget* name = item->GetChild("ActivedText")) name->SetText(Translated(car->VehicleName));
     item->SetData<int>(static_cast<int>(i));
@@ -166,7 +165,7 @@ namespace {
 
 void ChangeSection(BaseWin& hub, SceneMainUI* scene, const char* page, MainUISceneType camera) {
   auto* outside = dynamic_cast<Component*>(BaseWin::GetUiObject("BaseWin/EquipmentWin/OutsideMech"));
-  SetPage(outside, "CharacterSetion", page);
+  SetControllerPage(outside, "CharacterSetion", page);
   (void)hub;
   if (scene) scene->ChangeUIScene(static_cast<int>(camera));
 }
@@ -194,7 +193,7 @@ void BaseWin::SelectDriver(int index) {
   if (Widget* w = card->GetChild("WeaponCount")) w->SetText(std::to_string(static_cast<int>(pilot.AttackValue)));
   if (Widget* w = card->GetChild("LifeCount")) w->SetText(std::to_string(static_cast<int>(pilot.HpValue)));
   if (Widget* w = card->GetChild("SkillCount")) w->SetText(std::to_string(static_cast<int>(pilot.SkillValue)));
-  SetPage(card, "State", pilot.IsMaxLevel(pilot.CurrentLevel + 1) ? "Max" : "LevelUp");
+  SetControllerPage(card, "State", pilot.IsMaxLevel(pilot.CurrentLevel + 1) ? "Max" : "LevelUp");
   ReflushDriverSkill();
 }
 

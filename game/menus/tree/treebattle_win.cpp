@@ -1,4 +1,5 @@
 #include "game/menus/tree/treebattle_win.h"
+#include "game/core/ui_pages.h"
 
 #include <cstdio>
 
@@ -33,6 +34,8 @@ using ServerDatas::ServerTreeChallengeBranchData;
 using ServerDatas::ServerTreeChallengeTrunkData;
 
 namespace {
+
+using BrindleUI::SetControllerPage;
 ServerDatas::ServerLevelData& LevelData() { return ServerDataManager::I().LevelData(); }
 
 std::string Text(std::string_view key) { return LocalizationManager::I().GetValue(key); }
@@ -50,11 +53,6 @@ bool ReadLineRank(const Widget& widget, int& line, int& rank) {
     return false;
   }
   return true;
-}
-
-void SetPage(Widget* widget, std::string_view controller, std::string_view page) {
-  auto* component = dynamic_cast<Component*>(widget);
-  if (Controller* c = component ? component->GetController(controller) : nullptr) c->SetSelectedPage(page);
 }
 
 void SetLoader(Widget& point, std::string_view loader, const std::string& item) {
@@ -180,7 +178,7 @@ void TreebattleWin::SelectTrunk(int index) {
 void TreebattleWin::FillBranch(BranchInfo& info) {
   Widget& point = *info.UiCom;
   const Tabletreebranch& cfg = *info.cfg;
-  SetPage(&point, "Ground", "");
+  SetControllerPage(&point, "Ground", "");
   if (auto* component = dynamic_cast<Component*>(&point))
     if (Controller* ground = component->GetController("Ground")) ground->SetSelectedIndex(cfg.GroundIconIndex);
   const std::string state = StatePage(cfg.PointType, info.BranchData->LevelState, info.BranchData->IsGetAward);
@@ -193,7 +191,7 @@ void TreebattleWin::FillBranch(BranchInfo& info) {
   } else if (cfg.PointType == 4) {
     SetLoader(point, "ChestIcon", cfg.BigChestIcon);
   }
-  if (!state.empty()) SetPage(&point, "State", state);
+  if (!state.empty()) SetControllerPage(&point, "State", state);
   point.SetVisible(true);
 }
 
@@ -203,7 +201,7 @@ void TreebattleWin::SetTrunkActive(Widget& component, int index) {
   if (index >= TrunkCount()) return;
   const auto* trunks = TreeChallenge::Trunks(LevelData());
   const bool open = index >= 0 && (*trunks)[static_cast<size_t>(index)]->IsEnable;
-  SetPage(&component, "Active", open ? "Active" : "Unactive");
+  SetControllerPage(&component, "Active", open ? "Active" : "Unactive");
 }
 
 void TreebattleWin::SetTrunkProgress(Widget* text, float progress) {
@@ -334,7 +332,7 @@ void TreebattleWin::SetCurrentTrunkDiffculity() {
     if (auto* c = dynamic_cast<Component*>(entry))
       if (Widget* title = c->GetChild("title")) title->SetText(Text(row->DifficultyName));
     entry->SetData(record->LevelDifficulty);
-    SetPage(entry, "Active", record->LevelDifficulty > trunk.EnableDifficultyLevel ? "unactive" : "active");
+    SetControllerPage(entry, "Active", record->LevelDifficulty > trunk.EnableDifficultyLevel ? "unactive" : "active");
     if (auto* row = dynamic_cast<engine::widgets::Button*>(entry))
       row->SetSelected(record->LevelDifficulty == trunk.CurrentDifficulty);
   }
