@@ -470,4 +470,6 @@ void CanvasSystem::DrawOverlay() {
   renderer_->EndFrame();
 }
 
+int CanvasSystem::LastDrawCalls() const { return renderer_ ? renderer_->Stats().drawCalls : 0; }
+
 }  // namespace engine::canvas

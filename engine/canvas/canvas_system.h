@@ -44,6 +44,8 @@ class CanvasSystem {
 
   // Draws every canvas into `ui` (between its BeginFrame and EndFrame).
   void Draw(ui::UiRenderer& ui);
+  // Draw calls of the last frame drawn through the system's own renderer.
+  int LastDrawCalls() const;
 
   // An element by "Canvas/child/child": the first part names a canvas's object.
   GameObject* FindElement(std::string_view path) const;

@@ -493,6 +493,8 @@ void Stage::DrawOverlay() {
   renderer_->EndFrame();
 }
 
+int Stage::LastDrawCalls() const { return renderer_ ? renderer_->Stats().drawCalls : 0; }
+
 // ---- Paths -------------------------------------------------------------------------------------
 
 Widget* Stage::FindPath(std::string_view path) const {

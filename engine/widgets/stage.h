@@ -152,6 +152,8 @@ class Stage {
 
   // --- Drawing and lifetime --------------------------------------------------------
   void Draw(UiRenderer& ui);
+  // Draw calls of the last frame drawn through the stage's own renderer.
+  int LastDrawCalls() const;
   // Memory of disposed widgets and windows waits here for the end of the frame.
   void Bury(std::unique_ptr<Object> dead);
   void FreeDisposed();

@@ -29,10 +29,16 @@ Driver::Driver(DriverOptions options)
       listener_(std::make_unique<Listener>()) {
   // The game's clock runs with the steps, not the much slower real time, so a save
   // made late in one run is not in the future of the next.
-  engine::SetWallClock([this] {
-    return clockStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                             std::chrono::duration<double>(steppedSeconds_));
-  });
+  if (!options_.realTime)
+    engine::SetWallClock([this] {
+      return clockStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                               std::chrono::duration<double>(steppedSeconds_));
+    });
+  else if (options_.clockAheadSeconds > 0)
+    engine::SetWallClock([ahead = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                              std::chrono::duration<double>(options_.clockAheadSeconds))] {
+      return std::chrono::system_clock::now() + ahead;
+    });
   logToken_ = engine::logging::AddListener([this](engine::LogType type, std::string_view message) {
     if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert) return;
     if (type == engine::LogType::Error && IsRoutineGameLine(message)) return;
@@ -65,9 +71,9 @@ bool Driver::Start(std::string* error) {
   options.assets = options_.assets;
   options.dataDir = options_.dataDir;
   options.seed = options_.seed;
-  options.stepped = true;
+  options.stepped = !options_.realTime;
   options.offscreen = true;
-  options.drawEveryFrame = false;
+  options.drawEveryFrame = options_.drawEveryFrame;
   runtime_ = engine::Runtime::Create(options, error);
   if (!runtime_) return false;
   Listen();

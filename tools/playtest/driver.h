@@ -19,6 +19,13 @@ struct DriverOptions {
   std::filesystem::path shots;
   uint64_t seed = 1;
   std::string scene;  // the first scene
+  // Benchmarks: frames on the real clock (each as long as it takes, the game's
+  // time and wall clock real too), and drawing every frame.
+  bool realTime = false;
+  bool drawEveryFrame = false;
+  // On the real clock: how far the game's wall clock runs ahead of the real one
+  // (a later run on the data of a stepped one, whose saved times lie ahead).
+  double clockAheadSeconds = 0;
 };
 
 // What a path in a script names: a widget, the HUD's parts or a scene object.
@@ -45,6 +52,9 @@ class Driver {
   const DriverOptions& options() const { return options_; }
   Commands& commands() { return commands_; }
 
+  // Game time stepped so far, restarts included: how far this run's wall clock
+  // has run ahead of the real one.
+  double steppedSeconds() const { return steppedSeconds_; }
   // One stepped frame; false when the game quit.
   bool Frame();
   // The first problem the game reported since the last call: an exception, an
