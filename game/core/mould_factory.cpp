@@ -1,5 +1,6 @@
 #include "game/core/mould_factory.h"
 
+#include <filesystem>
 #include <map>
 
 #include "engine/scene/application.h"
@@ -54,7 +55,13 @@ std::shared_ptr<engine::TemplateLibrary::Pending> MouldFactory::LoadAsync(
 
 std::string MouldFactory::createFromSprite(std::string_view name) {
   if (name.empty()) return {};
-  return BrindleUI::UiManager::Instance().stage().PicturePath("ui://01_Base/" + std::string(name));
+  // The window UI names a picture by its file; a canvas image takes it below the assets folder.
+  const std::string file = BrindleUI::UiManager::Instance().stage().PicturePath("ui://01_Base/" + std::string(name));
+  std::filesystem::path root = engine::Application::Current().options().assets.lexically_normal();
+  if (!root.has_filename()) root = root.parent_path();
+  const std::filesystem::path below = std::filesystem::path(file).lexically_normal().lexically_relative(root);
+  if (below.empty() || *below.begin() == "..") return file;
+  return below.generic_string();
 }
 
 std::string MouldFactory::CreateFromVellumSprite(std::string_view name) {

@@ -206,11 +206,23 @@ void AddEngineCommands(Driver& driver) {
     return Done();
   });
 
-  c.Add("expect-no", "expect-no PATH", [&driver](const Line& line) {
+  // With a text, PATH may be shown as long as its text no longer holds it (or, for
+  // $NAME, differs from the noted text): a script can see a number change.
+  c.Add("expect-no", "expect-no PATH [TEXT|$NAME]", [&driver, noted](const Line& line) {
     std::string why;
-    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    if (!ArgCount(line, 1, 2, &why)) return Fail(why);
     const Target t = driver.Find(line.args[0]);
-    if (t.found && t.visible) return Fail(line.args[0] + " is there");
+    if (!t.found || !t.visible) return Done();
+    if (line.args.size() < 2) return Fail(line.args[0] + " is there");
+    const std::string& unwanted = line.args[1];
+    if (unwanted.starts_with('$')) {
+      const auto found = noted->find(unwanted.substr(1));
+      if (found == noted->end()) return Fail(fmt::format("nothing was noted as {}", unwanted.substr(1)));
+      if (t.text == found->second) return Fail(fmt::format("{} still shows \"{}\"", line.args[0], t.text));
+      return Done();
+    }
+    if (t.text.find(unwanted) != std::string::npos)
+      return Fail(fmt::format("{} shows \"{}\", holding \"{}\"", line.args[0], t.text, unwanted));
     return Done();
   });
 

@@ -2,6 +2,7 @@
 // temporary weapons, on the shipped battle screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,7 +166,8 @@ TEST_F(HudWidgetsTest, PickUpDescriptionsShowOneAfterAnother) {
   pickUps.ShowDest("Weapon_Missile", "icon_weapon_missile");
   EXPECT_EQ(pickUps.AccessoriesDest->text, "Machine Gun");
   EXPECT_EQ(pickUps.InfoList.size(), 1u);
-  EXPECT_FALSE(pickUps.AccessoriesIcon->sprite.empty());
+  EXPECT_TRUE(std::filesystem::is_regular_file(app->options().assets / pickUps.AccessoriesIcon->sprite))
+      << "a canvas picture is named below the assets folder: " << pickUps.AccessoriesIcon->sprite;
   // The time runs in physics steps a frame, so it goes on while game time stands.
   app->world().clock().timeScale = 0;
   Frames(31);

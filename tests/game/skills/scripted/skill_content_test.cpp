@@ -1,6 +1,10 @@
 // The shipped skill scripts: every one parses, builds, has its table row and
 // names effects and sounds that exist; together they use every step.
+#include <algorithm>
 #include <set>
+
+#include "game/core/scene_seams.h"
+#include "game/data/tables.h"
 
 #include "skill_fixture.h"
 
@@ -43,6 +47,27 @@ TEST_F(SkillContentTest, ShippedScriptsBuildCleanlyAndUseEveryStep) {
     }
   }
   EXPECT_EQ(used.size(), 17u);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The battle modes reach the scripts through the scene flow; then every skill an
+// enemy row names, its death skill included, is there to cast.
+TEST_F(SkillContentTest, TheSceneFlowLoadsTheScriptsEveryEnemyRowCasts) {
+  const auto& load = SceneSeams::Of().InitSkills;
+  ASSERT_TRUE(load);
+  load();
+  for (const TableNpc& row : Table::DataCache::GetTable<TableNpc>()) {
+    SCOPED_TRACE(row.ID);
+    std::vector<uint32_t> casts = row.SkillIDs;
+    if (row.DeadUseSkill != 0) {
+      EXPECT_NE(std::find(casts.begin(), casts.end(), row.DeadUseSkill), casts.end()) << "a death skill it may not use";
+      casts.push_back(row.DeadUseSkill);
+    }
+    for (uint32_t skill : casts) EXPECT_NE(Skills().FindTemplate(skill), nullptr) << skill;
+  }
+  const size_t loaded = Skills().TemplateCount();
+  load();
+  EXPECT_EQ(Skills().TemplateCount(), loaded) << "the next battle finds the same skills";
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
