@@ -17,9 +17,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "engine/base/value.h"
+#include "engine/platform/folders.h"
 #include "engine/scene/application.h"
 #include "game/core/game_boot.h"
 #include "game/data/data_services.h"
@@ -67,14 +67,6 @@ bool ReadSwitches(const Line& line, const fs::path& scriptFolder, StartSwitches&
   }
   out = std::move(next);
   return true;
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Bytes of the first page, past the part a file's kind shows in: the database
@@ -134,7 +126,7 @@ void AddGameCommands(Driver& driver) {
   c.Add("damage", "damage FILE", [data, damaged](const Line& line) {
     if (line.args.size() != 1) return Fail("damage takes a file of the data folder");
     const fs::path path = data / line.args[0];
-    std::optional<std::string> bytes = ReadFile(path);
+    std::optional<std::string> bytes = engine::ReadFile(path.string());
     if (!bytes || bytes->size() < kDamageFrom + kDamageLength) return Fail("no file " + path.string() + " to damage");
     for (size_t i = kDamageFrom; i < kDamageFrom + kDamageLength; ++i)
       (*bytes)[i] = static_cast<char>((*bytes)[i] ^ 0x5A);
@@ -149,7 +141,7 @@ void AddGameCommands(Driver& driver) {
     if (line.args.size() != 1) return Fail("expect-unchanged takes a file the script damaged");
     const auto found = damaged->find(line.args[0]);
     if (found == damaged->end()) return Fail("the script did not damage " + line.args[0]);
-    const std::optional<std::string> bytes = ReadFile(data / line.args[0]);
+    const std::optional<std::string> bytes = engine::ReadFile((data / line.args[0]).string());
     if (!bytes) return Fail(line.args[0] + " is gone");
     if (*bytes != found->second) return Fail(line.args[0] + " was changed since it was damaged");
     return Started{};
@@ -158,7 +150,7 @@ void AddGameCommands(Driver& driver) {
   c.Add("expect-file", "expect-file FILE TEXT...", [data](const Line& line) {
     if (line.args.size() < 2)
       return Fail("expect-file takes a file of the data folder and the texts it holds, in order");
-    const std::optional<std::string> bytes = ReadFile(data / line.args[0]);
+    const std::optional<std::string> bytes = engine::ReadFile((data / line.args[0]).string());
     if (!bytes) return Fail("no file " + line.args[0]);
     size_t at = 0;
     for (size_t i = 1; i < line.args.size(); ++i) {
@@ -186,7 +178,7 @@ void AddGameCommands(Driver& driver) {
 
   c.Add("expect-file-lacks", "expect-file-lacks FILE TEXT", [data](const Line& line) {
     if (line.args.size() != 2) return Fail("expect-file-lacks takes a file of the data folder and a text");
-    const std::optional<std::string> bytes = ReadFile(data / line.args[0]);
+    const std::optional<std::string> bytes = engine::ReadFile((data / line.args[0]).string());
     if (!bytes) return Fail("no file " + line.args[0]);
     if (bytes->find(line.args[1]) != std::string::npos)
       return Fail(fmt::format("{} holds \"{}\"", line.args[0], line.args[1]));
