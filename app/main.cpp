@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--pipeline-panel", switches.showPipeUI, "Show the render pipeline's settings panel");
   cli.add_flag("--log-files", switches.logFiles, "Write the game's log files to the data folder");
   cli.add_flag("--debug-command", switches.debugCommand, "Let the Return key open the debug console");
+  cli.add_option("--time-host", switches.timeHost,
+                 "Ask this host (\"host:port\") for the time instead of the device's clock");
   cli.add_option("--seed", seed, "Seed of the random source (0: from the clock)");
   CLI11_PARSE(cli, argc, argv);
 

@@ -27,7 +27,6 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/application.h"
 #include "engine/widgets/stage.h"
-#include "game/core/game_boot.h"
 #include "game/core/game_pool.h"
 #include "game/core/scene_mgr.h"
 #include "game/enemies/enemy_controller.h"
@@ -85,7 +84,7 @@ class Bench {
     playtest::AddCanvasCommands(driver_);
     playtest::AddWidgetCommands(driver_);
     playtest::AddPlayerCommands(driver_);
-    driver_.onStart.push_back([](playtest::Driver& d) { game::Boot(d.runtime()); });
+    playtest::AddGameCommands(driver_);
     auto& c = driver_.commands();
     c.Add("horde", "horde COUNT", [this](const playtest::Line& line) {
       horde_ = std::atoi(line.args.at(0).c_str());

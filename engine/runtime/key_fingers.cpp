@@ -98,6 +98,7 @@ void KeyFingers::Translate(std::vector<PlatformEvent>& events, IVec2 size) {
   if (tapUpDue_ > 0 && --tapUpDue_ == 0) finger(EventType::PointerUp, kTapFinger, tapPosition_, tapPosition_);
   for (const PlatformEvent& e : events) {
     if (e.type == EventType::KeyDown) {
+      if (typing_) continue;
       if (std::find(held_.begin(), held_.end(), e.key) == held_.end()) held_.push_back(e.key);
       for (const Tap& tap : taps_) {
         if (tap.key != e.key || tapUpDue_ > 0) continue;

@@ -32,6 +32,9 @@ class KeyFingers {
 
   // Adds the fingers for this frame's keys to `events` (screen of `size` pixels).
   void Translate(std::vector<PlatformEvent>& events, IVec2 size);
+  // While a text field has the keyboard, keys going down are text: they tap
+  // nothing and push no stick. The UI says so once a frame.
+  void SetTyping(bool typing) { typing_ = typing; }
 
  private:
   struct Direction {
@@ -56,6 +59,7 @@ class KeyFingers {
   Vec2 stickPosition_{0};
   int tapUpDue_ = 0;  // frames until the tapping finger lifts
   Vec2 tapPosition_{0};
+  bool typing_ = false;
 };
 
 }  // namespace engine

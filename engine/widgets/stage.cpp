@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/graphics/graphics.h"
 #include "engine/runtime/input.h"
+#include "engine/runtime/key_fingers.h"
 #include "engine/scene/application.h"
 #include "engine/widgets/package.h"
 
@@ -75,6 +76,8 @@ void Stage::HookInto(Application& app) {
     if (!input) return;
     for (const PlatformEvent& e : input->pointerEvents()) HandlePointer(e);
     for (const std::string& key : input->keysDown()) HandleKey(key);
+    if (auto* fingers = app_->FindService<KeyFingers>())
+      fingers->SetTyping(dynamic_cast<TextField*>(focus_.Get()) != nullptr);
   });
   world.AddHook(Phase::Routines, this, [this] { Tick(app_->world().clock().realFrameTime); });
   world.AddHook(Phase::EndOfFrame, this, [this] { FreeDisposed(); });

@@ -7,6 +7,7 @@
 #include "game/core/scene_mgr.h"
 #include "game/data/data_services.h"
 #include "game/data/localization_manager.h"
+#include "game/data/server_time_manager.h"
 
 ENGINE_REGISTER_COMPONENT(GameEnter, "GameEnter");
 ENGINE_REGISTER_COMPONENT(GameEnterfEx, "GameEnterfEx");
@@ -68,6 +69,8 @@ void GameEnter::OnCreate() {
   if (record.started) return;
   record.started = true;
   first_ = true;
+  if (const auto* options = app().FindService<StartUpOptions>(); options && !options->timeHost.empty())
+    ServerTimeManager::I().timeApi = ServerTimeManager::TimeApiFor(options->timeHost);
   auto& seams = StartUpSeams::Of();
   if (EnablePrimaryAnalytics && seams.InitializePrimaryAnalytics) seams.InitializePrimaryAnalytics();
   if (EnableSecondaryAnalytics && seams.InitializeSecondaryAnalytics)

@@ -44,6 +44,8 @@ struct StartUpOptions {
   bool showPipeUI = false;
   bool logFiles = false;
   bool debugCommand = false;
+  // The time service's host ("127.0.0.1:8080"); empty: the device answers for it.
+  std::string timeHost;
 };
 
 class GameEnter : public engine::Component {

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/core/panel_manager.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
+#include "game/core/ui_manager.h"
 #include "game/data/data_services.h"
 
 ENGINE_REGISTER_COMPONENT(SceneLogin, "SceneLogin");
@@ -60,10 +62,29 @@ SceneLogin::SceneLogin() {
 }
 
 void SceneLogin::OnStart() {
-  ChangeDatas();
-  SceneMgr::I().InitServerData();
+  try {
+    ChangeDatas();
+    SceneMgr::I().InitServerData();
+  } catch (const DataServices::StoreError& error) {
+    StopOnUnreadableSave(error.what());
+    return;
+  }
   BrindleUI::PanelManager::Instance().GoToPanel("LoginPanel", {}, {});
   if (auto& listener = SceneSeams::Of().SetAudioListenerPosition) listener(engine::Vec3(0));
+}
+
+// No login and no default records: a default record's first save would overwrite
+// the player's file. The message names the file; either button quits.
+void SceneLogin::StopOnUnreadableSave(const std::string& why) {
+  BLog::LogError("存档无法读取: {}", why);
+  const auto* folders = app().FindService<DataServices::StoreFolders>();
+  std::string file = folders ? (folders->writable / DataServices::DataServiceFactor::kDatabaseName).string()
+                             : std::string(DataServices::DataServiceFactor::kDatabaseName);
+  // The box reads its values as "name,value|name,value".
+  std::replace(file.begin(), file.end(), ',', '_');
+  std::replace(file.begin(), file.end(), '|', '_');
+  auto quit = [] { engine::Application::Current().RequestQuit(); };
+  BrindleUI::UiManager::Instance().ShowMessageBox(kUnreadableSaveMessage, quit, quit, {}, "null;null;file," + file);
 }
 
 void SceneLogin::ChangeDatas() {

@@ -18,6 +18,7 @@
 // copy ("LocalDBDataChange.xml") is the one applied, and records through its
 // "false" marks which changes have been applied. A shipped file of another
 // version replaces it, and with it the marks.
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/routine.h"
@@ -27,6 +28,8 @@ class SceneLogin : public SceneBase {
  public:
   static constexpr const char* kShippedName = "DBDataChange.xml";
   static constexpr const char* kLocalName = "LocalDBDataChange.xml";
+  // The message box shown instead of the login when the save cannot be read.
+  static constexpr uint32_t kUnreadableSaveMessage = 100001;
 
   SceneLogin();
   std::string DataPath;  // the file to apply; empty when none
@@ -49,4 +52,7 @@ class SceneLogin : public SceneBase {
   static std::string CheckFile(const std::string& path);
 
   void OnStart() override;
+
+ private:
+  void StopOnUnreadableSave(const std::string& why);
 };

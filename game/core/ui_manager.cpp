@@ -185,7 +185,7 @@ engine::IVec2 UiManager::ScreenSize() const { return stage().viewport(); }
 
 bool UiManager::ReturnPressed() const {
   auto* input = engine::Application::Current().FindService<engine::Input>();
-  return input && input->GetKeyDown("Return");
+  return input && input->GetKeyDown("return");
 }
 
 }  // namespace BrindleUI

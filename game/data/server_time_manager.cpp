@@ -9,6 +9,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
 #include "fmt/format.h"
+#include "game/data/data_services.h"
 #include "game/data/server_data_manager.h"
 
 ENGINE_REGISTER_COMPONENT(ServerTimeManager, "ServerTimeManager");
@@ -104,12 +105,17 @@ void ServerTimeManager::HandleAnswer(const engine::HttpResponse& answer, const C
                   FormatWallClock(InitTimestamp), FormatWallClock(static_cast<int64_t>(TimeNow)), utc_offset);
 }
 
+// An unreadable save stops the game at the login, which says so; the clock
+// still counts, and the untouched file gets no stamps.
 void ServerTimeManager::GoOnline() {
   IsGetServerTime = true;
-  auto& player = ServerDataManager::I().MainPlayerData();
-  if (player.FirstLoginTimeStamp == 0) player.FirstLoginTimeStamp = GetCurrentTimeStamp();
-  player.LastLoginTimeStamp = GetCurrentTimeStamp();
-  player.SaveData();
+  try {
+    auto& player = ServerDataManager::I().MainPlayerData();
+    if (player.FirstLoginTimeStamp == 0) player.FirstLoginTimeStamp = GetCurrentTimeStamp();
+    player.LastLoginTimeStamp = GetCurrentTimeStamp();
+    player.SaveData();
+  } catch (const DataServices::StoreError&) {
+  }
 }
 
 void ServerTimeManager::OnPhysicsStep() {

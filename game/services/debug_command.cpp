@@ -239,18 +239,17 @@ void DeleteItem(const Numbers& n) {
 
 MainPlayerLogic* Loadout() { return SceneMgr::I().MainPlayer(); }
 
-// A pooled enemy stands at the player's position plus the offset; a new one is made
-// from the enemy's template at the offset itself, in world coordinates.
+// Pooled or new, the enemy stands at `offset` from the player.
 engine::GameObject* NewDebugEnemy(const TableNpc& row, engine::Vec3 offset, int& made) {
+  const NewCarController* actor = Loadout() ? Loadout()->_CarController() : nullptr;
+  const engine::Vec3 at = (actor ? actor->GetObjectPosition() : engine::Vec3(0)) + offset;
   if (engine::GameObject* pooled = GamePool::I().CreateEnemy(row.ID)) {
-    const NewCarController* actor = Loadout() ? Loadout()->_CarController() : nullptr;
-    const engine::Vec3 player = actor ? actor->GetObjectPosition() : engine::Vec3(0);
-    pooled->transform().SetPosition(player + offset);
+    pooled->transform().SetPosition(at);
     return pooled;
   }
   const engine::GameObject* mould = GamePool::I().CreateObjectTemplate(row.NpcModel);
   if (!mould) return nullptr;
-  engine::GameObject* enemy = SceneMgr::I().world().Instantiate(*mould, offset, engine::math::Identity());
+  engine::GameObject* enemy = SceneMgr::I().world().Instantiate(*mould, at, engine::math::Identity());
   enemy->SetActive(true);
   enemy->SetName(mould->name() + std::to_string(made++));
   return enemy;

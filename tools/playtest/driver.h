@@ -18,7 +18,8 @@ struct DriverOptions {
   std::filesystem::path dataDir;
   std::filesystem::path shots;
   uint64_t seed = 1;
-  std::string scene;  // the first scene
+  std::string scene;                   // the first scene
+  std::filesystem::path scriptFolder;  // where the script is; its fixtures are named from here
   // Benchmarks: frames on the real clock (each as long as it takes, the game's
   // time and wall clock real too), and drawing every frame.
   bool realTime = false;
@@ -70,6 +71,10 @@ class Driver {
 
   RunResult RunScript(const std::vector<Line>& lines);
 
+  // Moves the game's wall clock on by that much, as if the device had lain
+  // unused for that long; the stepped frames go on counting from there.
+  void AdvanceClock(double seconds) { steppedSeconds_ += seconds; }
+
  private:
   void Listen();
   void Report(std::string problem);
@@ -96,5 +101,8 @@ void AddCanvasCommands(Driver& driver);
 void AddWidgetCommands(Driver& driver);
 // stick, release: a finger held on the battle stick.
 void AddPlayerCommands(Driver& driver);
+// Puts the game onto every start, with the switches `start-with` gives it; clock,
+// type, and the data folder's files (damage, expect-file...).
+void AddGameCommands(Driver& driver);
 
 }  // namespace playtest

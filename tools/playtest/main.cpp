@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "engine/platform/folders.h"
-#include "game/core/game_boot.h"
 #include "tools/playtest/driver.h"
 
 int main(int argc, char** argv) {
@@ -47,6 +46,7 @@ int main(int argc, char** argv) {
   options.shots = shots;
   options.seed = seed;
   options.scene = scene;
+  options.scriptFolder = std::filesystem::absolute(script).parent_path();
 
   std::ifstream in(script);
   if (!in) {
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     playtest::AddCanvasCommands(driver);
     playtest::AddWidgetCommands(driver);
     playtest::AddPlayerCommands(driver);
-    driver.onStart.push_back([](playtest::Driver& d) { game::Boot(d.runtime()); });
+    playtest::AddGameCommands(driver);
     if (!driver.Start(&error)) {
       fmt::print(stderr, "torvane-playtest: {}\n", error);
       return 1;

@@ -53,6 +53,26 @@ TEST(KeyFingers, HeldKeysHoldTheStickAndKeysTapButtons) {
   std::filesystem::remove_all(root);
 }
 
+TEST(KeyFingers, KeysTypedIntoATextFieldMakeNoFingers) {
+  const auto root = std::filesystem::temp_directory_path() / "torvane-keyfingers-typing";
+  std::filesystem::create_directories(root / "input");
+  std::ofstream(root / "input/fingers.keymap") << "stick\n  up w\ntap e Hud/Skill 0.8 0.3\n";
+  AssetCache assets(root);
+  KeyFingers fingers;
+  ASSERT_TRUE(fingers.Load(assets));
+  fingers.SetTyping(true);
+  std::vector<PlatformEvent> events{Key(EventType::KeyDown, "w"), Key(EventType::KeyDown, "e")};
+  fingers.Translate(events, IVec2(1000, 2000));
+  EXPECT_EQ(events.size(), 2u);
+  // Typing over, the same keys drive again.
+  fingers.SetTyping(false);
+  events = {Key(EventType::KeyUp, "w"), Key(EventType::KeyUp, "e"), Key(EventType::KeyDown, "e")};
+  fingers.Translate(events, IVec2(1000, 2000));
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[3].type, EventType::PointerDown);
+  std::filesystem::remove_all(root);
+}
+
 TEST(KeyFingers, BadLinesAreNamed) {
   const auto root = std::filesystem::temp_directory_path() / "torvane-keyfingers-bad";
   std::filesystem::create_directories(root / "input");
