@@ -8,6 +8,7 @@
 
 #include "engine/base/log.h"
 #include "engine/graphics/graphics.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/input.h"
 #include "engine/runtime/key_fingers.h"
 #include "engine/scene/application.h"
@@ -436,11 +437,22 @@ void Stage::FreeDisposed() {
   dead.clear();
 }
 
+ui::ImageId Stage::CameraPicture(UiRenderer& ui, std::string_view url) {
+  auto* graphics = app_ ? app_->FindService<Graphics>() : nullptr;
+  Renderer* renderer = graphics ? graphics->renderer() : nullptr;
+  if (!renderer) return {};
+  const TextureHandle target = graphics->FindPictureTarget(std::string(url.substr(kCameraScheme.size())));
+  if (!renderer->IsAlive(target)) return {};
+  // Looked up on every draw: the camera remakes its target when its size changes.
+  return ui.AddTexturePicture(std::string(url), renderer->NativeTexture(target), renderer->TextureSize(target));
+}
+
 ui::ImageId Stage::Picture(UiRenderer& ui, std::string_view url) {
   if (picturesOf_ != &ui) {
     pictures_.clear();
     picturesOf_ = &ui;
   }
+  if (url.starts_with(kCameraScheme)) return CameraPicture(ui, url);
   if (auto it = pictures_.find(url); it != pictures_.end()) return it->second;
   ui::ImageId id;
   const std::string path = PicturePath(url);

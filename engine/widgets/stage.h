@@ -158,7 +158,10 @@ class Stage {
   void Bury(std::unique_ptr<Object> dead);
   void FreeDisposed();
   // A picture's id in `ui`, loaded on first use; the solid id when unknown.
+  // "camera://NAME" is what a camera draws into the picture target NAME
+  // (CameraView::targetPicture), the solid id until it has drawn.
   ui::ImageId Picture(UiRenderer& ui, std::string_view url);
+  static constexpr std::string_view kCameraScheme = "camera://";
 
   // Everything shown, one line each, indented: path, kind, text (the playtest dump).
   std::string Dump() const;
@@ -169,6 +172,7 @@ class Stage {
   friend class Window;
   void HookInto(Application& app);
   void DrawOverlay();
+  ui::ImageId CameraPicture(UiRenderer& ui, std::string_view url);
   void BringToFront(Window& window);
   Widget* PressTarget(Widget* hit) const;
   void Click(Widget* hit, const PointerInfo& pointer);

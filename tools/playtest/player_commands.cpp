@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/base/value.h"
 #include "engine/canvas/canvas.h"
@@ -53,13 +54,14 @@ class StickFinger {
   void Reset() { down_ = false; }
 
   // Holds the stick pushed towards `axis` (each part -1 to 1); false when no stick is shown.
-  bool Push(Driver& driver, engine::Vec2 axis) {
+  // A finger not yet down goes down at `pressAt`, or else where the stick rests.
+  bool Push(Driver& driver, engine::Vec2 axis, std::optional<engine::Vec2> pressAt = std::nullopt) {
     Joystick* stick = FindStick(driver);
     if (!stick) return false;
     const float pixels = stick->MovementAreaRadius * stick->transform().lossyScale().x;
     if (!down_) {
       const engine::Vec3 rest = stick->transform().position();
-      pressedAt_ = engine::Vec2(rest.x, rest.y);
+      pressedAt_ = pressAt.value_or(engine::Vec2(rest.x, rest.y));
       driver.runtime().Inject(Finger(kStickFinger, engine::EventType::PointerDown, pressedAt_, pressedAt_));
       down_ = true;
     }
@@ -240,11 +242,20 @@ void AddPlayerCommands(Driver& driver) {
     return Started{};
   });
 
-  c.Add("stick", "stick X Y", [&driver, stick](const Line& line) {
+  c.Add("stick", "stick X Y [PATH]", [&driver, stick](const Line& line) {
     double x = 0, y = 0;
-    if (line.args.size() != 2 || !engine::ParseDouble(line.args[0], x) || !engine::ParseDouble(line.args[1], y))
-      return Started{Progress::Fail("stick takes a direction: X Y, each -1 to 1"), nullptr};
-    if (!stick->Push(driver, engine::Vec2(static_cast<float>(x), static_cast<float>(y))))
+    if (line.args.size() < 2 || line.args.size() > 3 || !engine::ParseDouble(line.args[0], x) ||
+        !engine::ParseDouble(line.args[1], y))
+      return Started{Progress::Fail("stick takes a direction: X Y, each -1 to 1, and where to press"), nullptr};
+    std::optional<engine::Vec2> pressAt;
+    if (line.args.size() == 3) {
+      if (stick->down()) return Started{Progress::Fail("the finger on the stick is already down"), nullptr};
+      const Target at = driver.Find(line.args[2]);
+      if (!at.found || !at.visible || !at.onScreen)
+        return Started{Progress::Fail("cannot press at " + line.args[2]), nullptr};
+      pressAt = at.screen;
+    }
+    if (!stick->Push(driver, engine::Vec2(static_cast<float>(x), static_cast<float>(y)), pressAt))
       return Started{Progress::Fail("there is no battle stick on the screen"), nullptr};
     return TakenNextFrame();
   });

@@ -80,6 +80,8 @@ void BaseWin::UpdateCarList() {
     if (Widget* icon = item->GetChild("icon")) icon->SetIcon("ui://02_BaseWin/" + car->CarUIImage);
     if (Widget* name = item->GetChild("ActivedText")) name->SetText(Translated(car->VehicleName));
     item->SetData<int>(static_cast<int>(i));
+    // Each row is named by the car's place in the list.
+    item->SetName("Car" + std::to_string(i + 1));
   }
 }
 

@@ -1,10 +1,12 @@
 #include "game/menus/pilot/mesh_view_win.h"
 
+#include "engine/graphics/graphics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/kinds.h"
+#include "engine/widgets/stage.h"
 #include "game/core/game_pool.h"
 #include "game/menus/scene_mask.h"
 
@@ -29,18 +31,32 @@ void MeshViewWin::OnInit() {
 void MeshViewWin::OnShown() {
   UiBase::OnShown();
   menus::RefreshSceneMask(this, true);
+  DrawModelView(true);
 }
 void MeshViewWin::OnHide() {
+  DrawModelView(false);
   menus::RefreshSceneMask(this);
   UiBase::OnHide();
+}
+
+// The model camera draws only while the window shows its picture.
+void MeshViewWin::DrawModelView(bool on) {
+  if (engine::CameraView* camera = camera_.Get()) camera->SetEnabled(on);
 }
 
 void MeshViewWin::InitRenderImage() {
   engine::GameObject* root = engine::Application::Current().world().Find("RenderToTexture");
   if (!root) return;
   root_ = root;
+  engine::Transform* node = root->transform().Find("MeshViewCamera");
+  auto* camera = node ? node->gameObject().GetComponent<engine::CameraView>() : nullptr;
+  if (!camera || camera->targetPicture.empty()) return;
   // The model camera draws what stands under the root into the picture the graph shows.
-  renderImage_ = root->transform().Find("MeshViewCamera") != nullptr;
+  renderImage_ = true;
+  camera_ = camera;
+  DrawModelView(isShowing());
+  if (Widget* graph = GetObjectByName("Graph"))
+    graph->SetIcon(std::string(engine::widgets::Stage::kCameraScheme) + camera->targetPicture);
 }
 
 void MeshViewWin::SetModel(const std::string& path) {

@@ -7,8 +7,9 @@
 #include "game/core/ui_base.h"
 
 namespace engine {
+class CameraView;
 class GameObject;
-}
+}  // namespace engine
 
 class MeshViewWin : public BrindleUI::UiBase {
  public:
@@ -36,8 +37,10 @@ class MeshViewWin : public BrindleUI::UiBase {
   void OnHide() override;
 
  private:
+  void DrawModelView(bool on);
   engine::Ref<engine::GameObject> root_;
   engine::Ref<engine::GameObject> model_;
+  engine::Ref<engine::CameraView> camera_;
   bool renderImage_ = false;
   float turning_ = 0;
 };

@@ -1,6 +1,7 @@
 // What picked accessories do to a weapon's settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/scene/application.h"
@@ -28,7 +29,8 @@ class AccessoriesTest : public LoadoutTest {
     return {
         {"TableWeapon",
          R"({"ID": 1, "weaponBulletID": 20001, "ScatterShootCount": 3, "ScatterShootRange": 20, "attackBuff": [1001], )" +
-             weapon + R"(}, {"ID": 2, "weaponBulletID": 0, )" + weapon + "}"},
+             weapon + R"(}, {"ID": 2, "weaponBulletID": 0, )" + weapon +
+             R"(}, {"ID": 4, "weaponBulletID": 0, "attackBuff": [1001], )" + weapon + "}"},
         {"TableBuff", R"({"ID": 1001, "buffType": 1, "BuffNextID": 1002, "TriggerHurtAddBuffIDs": [7]},
                         {"ID": 1002, "buffType": 1, "range": 1}, {"ID": 1003, "buffType": 1, "BuffOriID": 1001, "BuffNextID": 1004},
                         {"ID": 1004, "buffType": 1, "BuffOriID": 1001}, {"ID": 1005, "buffType": 4})"},
@@ -41,7 +43,8 @@ class AccessoriesTest : public LoadoutTest {
            std::to_string(row) + ";2," + std::to_string(row) + R"("})";
   }
   static std::string Groups() {
-    std::string all = R"({"AccGroupID": 99, "AccID": "3,5"}, {"AccGroupID": 98, "AccID": "1;1,9999"})";
+    std::string all = R"({"AccGroupID": 99, "AccID": "3,5"}, {"AccGroupID": 98, "AccID": "1;1,9999"},
+                         {"AccGroupID": 44, "AccID": "4,44;2,44"})";
     for (int id : {12, 5, 11, 43, 2, 10, 1, 35, 21}) all += "," + Group(id, id);
     return all;
   }
@@ -51,6 +54,7 @@ class AccessoriesTest : public LoadoutTest {
       {"ID": 5, "AccessoriesType": 2, "PropertyType": 5, "Param": [0.5]},
       {"ID": 11, "AccessoriesType": 2, "PropertyType": 11, "StringParam": "Boom"},
       {"ID": 43, "AccessoriesType": 4, "ChangeBuffPropertyType": 3, "Param": [1001], "StringParam": "1.5;R1,R2"},
+      {"ID": 44, "AccessoriesType": 4, "ChangeBuffPropertyType": 2, "Param": [1001], "StringParam": "5,1005,Crush"},
       {"ID": 2, "AccessoriesType": 1, "TriggerType": 1, "Param": [1001, 1005]},
       {"ID": 10, "AccessoriesType": 2, "TriggerType": 3, "PropertyType": 10, "Param": [-0.5]},
       {"ID": 1, "AccessoriesType": 2, "PropertyType": 1, "Param": [0.25], "SecondaryAttributeType": 1, "SecondaryAttributeParam": 0.5},
@@ -99,6 +103,14 @@ TEST_F(AccessoriesTest, ProjectileChangesSkipAWeaponWithoutProjectile) {
   AddAccessories(*beam, 11);
   AddAccessories(*beam, 21);
   EXPECT_EQ(beam->AccessoriesPropertys().size(), 2u);
+  // The gravity overload still changes the held buff; only its projectile part is skipped.
+  auto held = Weapon(4);
+  AddAccessories(*held, 44);
+  const std::shared_ptr<TableBuff> buff = held->GetAttackBuffByID(1001);
+  ASSERT_TRUE(buff);
+  EXPECT_FLOAT_EQ(buff->hurtValue, 5);
+  EXPECT_NE(std::find(buff->TriggerHurtAddBuffIDs.begin(), buff->TriggerHurtAddBuffIDs.end(), 1005),
+            buff->TriggerHurtAddBuffIDs.end());
 }
 
 TEST_F(AccessoriesTest, BuffRangeGrowsAndTheNthPickShowsTheNthEffect) {

@@ -101,11 +101,15 @@ TEST_F(GarageTest, ATrialCarWithoutWeaponsMountsNone) {
 TEST_F(GarageTest, ChangingCarsLeavesTheOtherCarsEquipmentBehind) {
   Garage();
   Player().EquipCarEquipByPosition(Give(2001, 0));  // +50 health on car 1
+  Player().EquipCarEquipByPosition(Give(2002, 0));  // +5 skill attack on car 1
   EXPECT_FLOAT_EQ(Car().MaxHP(), 550);
+  EXPECT_FLOAT_EQ(Car().SkillAttack, 25);
   Player().SelectCarByIndex(1, 0);
   EXPECT_FLOAT_EQ(Car().MaxHP(), 800);
+  EXPECT_FLOAT_EQ(Car().SkillAttack, 30);
   Player().SelectCarByIndex(0, 0);
   EXPECT_FLOAT_EQ(Car().MaxHP(), 550);
+  EXPECT_FLOAT_EQ(Car().SkillAttack, 25);
 }
 
 TEST_F(GarageTest, EquipmentRaisesItsNumberAndHealsFully) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/accessories/weapon_accessories.h"
+#include "game/player/vehicle/new_car_controller.h"
 #include "tests/game/player/loadout/garage_fixture.h"
 
 namespace loadout_test {
@@ -159,6 +160,22 @@ TEST_F(GarageTest, PausingReachesEveryMountedWeapon) {
   }
   Player().PaushWeapon(false);
   EXPECT_FALSE(Player().CarWeaponCtrlers()[2]->IsPaush);
+}
+
+TEST_F(GarageTest, AStunEndingOnAWreckLeavesItsGunsQuiet) {
+  Garage();
+  Player().EquipCarWeaponByPosition(Give(301), 0);
+  NewCarController& actor = *Player()._CarController();
+  const WeaponController& gun = *Player().CarWeaponCtrlers()[0];
+  actor.StunAction(false, false);
+  EXPECT_TRUE(gun.IsPaush);
+  actor.StunAction(true, false);
+  EXPECT_FALSE(gun.IsPaush) << "a living robot fires again";
+
+  actor.StunAction(false, false);
+  actor.IsAlive = false;  // killed while stunned: the stun goes with the other buffs
+  actor.StunAction(true, false);
+  EXPECT_TRUE(gun.IsPaush) << "the wreck does not fire";
 }
 
 }  // namespace
