@@ -8,6 +8,7 @@
 #include "engine/scene/transform.h"
 #include "game/core/blog.h"
 #include "game/core/game_pool.h"
+#include "game/core/scene_seams.h"
 #include "game/data/data_cache.h"
 #include "game/data/tables.h"
 #include "game/skills/scripted/skill_base.h"
@@ -273,3 +274,12 @@ std::vector<engine::FieldError> CheckSkillScript(engine::Application& app, const
 }
 
 }  // namespace Skill
+
+namespace {
+// The battle modes and the test-scene entry load the scripts before a level starts.
+void JoinSceneFlow(SceneSeams& seams) {
+  seams.InitSkills = [] { Skill::SkillSystem::I().Init(); };
+}
+}  // namespace
+
+GAME_REGISTER_SEAMS(ScriptedSkills, JoinSceneFlow);
