@@ -134,13 +134,16 @@ struct FreeDetail {
 };
 
 // Spans beyond the build box stay solid but are never walked on, so the mesh
-// keeps a radius away from the box's sides as it does from walls.
-void BlockOutsideBox(rcHeightfield& hf, int originX, int originZ, const CellRect& box) {
+// keeps a radius away from the box's sides as it does from walls. So do spans
+// whose top is above the box: the heightfield reaches higher than the box only so
+// that what stands on its ground is solid to its full height.
+void BlockOutsideBox(rcHeightfield& hf, int originX, int originZ, const CellRect& box, int topCell) {
   for (int z = 0; z < hf.height; ++z) {
     for (int x = 0; x < hf.width; ++x) {
       const int cx = originX + x, cz = originZ + z;
-      if (cx >= box.x0 && cx < box.x1 && cz >= box.z0 && cz < box.z1) continue;
-      for (rcSpan* s = hf.spans[x + z * hf.width]; s; s = s->next) s->area = RC_NULL_AREA;
+      const bool inside = cx >= box.x0 && cx < box.x1 && cz >= box.z0 && cz < box.z1;
+      for (rcSpan* s = hf.spans[x + z * hf.width]; s; s = s->next)
+        if (!inside || static_cast<int>(s->smax) > topCell) s->area = RC_NULL_AREA;
     }
   }
 }
@@ -180,7 +183,9 @@ TileResult BuildTile(const BuildPlan& plan, const TileJob& job, const std::vecto
   cfg.bmin[1] = plan.boxMinY;
   cfg.bmin[2] = static_cast<float>(originZ) * s.cellSize;
   cfg.bmax[0] = static_cast<float>(job.inner.x1 + border) * s.cellSize;
-  cfg.bmax[1] = plan.boxMaxY;
+  // Headroom over the box: a crate or a wall on ground near the box's top would
+  // otherwise be cut off level with it and merge into the ground as a step.
+  cfg.bmax[1] = plan.boxMaxY + s.agentHeight + s.maxClimb;
   cfg.bmax[2] = static_cast<float>(job.inner.z1 + border) * s.cellSize;
 
   rcContext ctx(false);
@@ -196,7 +201,8 @@ TileResult BuildTile(const BuildPlan& plan, const TileJob& job, const std::vecto
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-  BlockOutsideBox(*hf, originX, originZ, plan.boxCells);
+  const int topCell = static_cast<int>(std::ceil((plan.boxMaxY - plan.boxMinY) / cfg.ch));
+  BlockOutsideBox(*hf, originX, originZ, plan.boxCells, topCell);
   if (cancel) return result;
 
   std::unique_ptr<rcCompactHeightfield, FreeCompact> chf(rcAllocCompactHeightfield());

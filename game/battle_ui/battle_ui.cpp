@@ -223,6 +223,9 @@ void BattleUI::ShowFireSpeedUI(bool show) { SetActive(FireSpeedUI, show); }
 void BattleUI::ShowShootCritUI(bool show) { SetActive(ShootCritUI, show); }
 
 void BattleUI::ShowBossHpBar(bool bShowArmBar) {
+  // A boss fielded as its segment loads can come before the screen's own start,
+  // which would hide the bar again.
+  StartUp();
   engine::GameObject* boss = BossHpObject.Get();
   if (!boss) return;
   if (!boss->activeSelf()) boss->SetActive(true);

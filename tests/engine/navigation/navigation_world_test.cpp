@@ -137,6 +137,33 @@ TEST(NavigationBuild, ShapesOutsideTheBoxOrNotWalkableMakeNoMesh) {
   EXPECT_TRUE(world.FindNearestPoint({0, 0, 0}, 0.3f));
 }
 
+// The battle builds in a box only 1 m high round its ground: what stands on
+// that ground and rises out of the box is still solid, not a step onto the mesh.
+TEST(NavigationBuild, AShallowBoxKeepsOffWhatRisesOutOfIt) {
+  NavigationWorld world;
+  AddFloor(world, {0, 0, 0}, 16, 20);
+  world.AddBox(At({0, 0.6f, 0}), {10, 1.2f, 1.2f}, false);  // a crate wall across the middle
+  world.AddBox(At({5, 1.5f, 6}), {3, 0.2f, 3}, true);       // a ledge above the box
+  world.SetBuildBox({0, 0, 0}, {16, 1, 20});
+  ASSERT_TRUE(world.BuildNow());
+  EXPECT_FALSE(world.FindNearestPoint({0, 0, 0}, 0.5f));
+  EXPECT_FALSE(world.FindNearestPoint({5, 1.6f, 6}, 0.5f));
+  const std::optional<Vec3> open = world.FindNearestPoint({-4, 0, 6}, 0.5f);
+  ASSERT_TRUE(open);
+  EXPECT_NEAR(open->y, 0, 0.25f);
+
+  // A walker from one side to the other goes round an end of the wall.
+  const NavAgentId agent = world.AddAgent({0, 0, -5}, {});
+  ASSERT_TRUE(world.SetDestination(agent, {0, 0, 5}));
+  float widest = 0;
+  for (int i = 0; i < 600 && FlatDistance(world.Position(agent), {0, 0, 5}) > 0.5f; ++i) {
+    world.Update(kStep);
+    if (std::abs(world.Position(agent).z) < 0.6f) widest = std::max(widest, std::abs(world.Position(agent).x));
+  }
+  EXPECT_LE(FlatDistance(world.Position(agent), {0, 0, 5}), 0.5f);
+  EXPECT_GE(widest, 5.0f);
+}
+
 TEST(NavigationBuild, StepsAndSlopesFollowTheBuildSettings) {
   // A platform beside the agent's floor, reached up a step or a ramp.
   struct Case {

@@ -81,6 +81,15 @@ TEST_F(BattleHudTest, TheBossBarsShowAndHideWithTheirArmour) {
   EXPECT_FALSE(boss.activeSelf());
 }
 
+TEST_F(BattleHudTest, ABossBarShownBeforeTheScreensStartStaysShown) {
+  engine::GameObject* object = MouldFactory::createFromMould("BattleUI/BattleUI");
+  BattleUI* fresh = object->GetComponent<BattleUI>();
+  fresh->ShowBossHpBar(false);
+  Frames(40);
+  EXPECT_TRUE(fresh->BossHpObject->activeSelf());
+  EXPECT_FLOAT_EQ(fresh->BossHpObject->GetComponent<engine::canvas::CanvasGroup>()->alpha, 1);
+}
+
 TEST_F(BattleHudTest, TheCanvasHasNoSizeBeforeStartUp) {
   engine::GameObject* object = MouldFactory::createFromMould("BattleUI/BattleUI");
   BattleUI* fresh = object->GetComponent<BattleUI>();

@@ -111,6 +111,28 @@ TEST_F(EnemyLivesTest, AThrownCorpseLeavesNoFlightForItsNextLife) {
   EXPECT_EQ(GamePool::I().ParkedEnemyCount(9001), 1u) << "the next corpse leaves too";
 }
 
+TEST_F(EnemyLivesTest, APushStillRunningAtDeathDoesNotDragItsNextLife) {
+  UpdateEnemys* point = Point(9001, 1, 5);
+  Frames(1);
+  EnemyController* grunt = Enemy(point, 0);
+  ASSERT_TRUE(grunt);
+  // A damage box pushes for 20 s unless told otherwise; the grunt dies early in it.
+  grunt->OnHitAgainst(8, 1, engine::Vec3(1, 0, 0), 20, 0, eDamagePowerType::eDamageType_Common,
+                      eStrikeAttackType::eStrikeAttackType_Npc);
+  Frames(5);
+  Kill(grunt);
+  Seconds(grunt->fadeTime + 0.1f);
+  ASSERT_TRUE(grunt->bDeathToPool);
+  EXPECT_EQ(grunt->transform().position(), Common::CommonFunction::RemovePos) << "parked, not pushed on";
+
+  point->ExcuteUpdateEnemy(1);
+  Seconds(point->RefreshTime + 0.05f);
+  ASSERT_EQ(Enemy(point, 1), grunt);
+  const engine::Vec3 start = grunt->GetObjectPosition();
+  Seconds(2);
+  EXPECT_EQ(grunt->GetObjectPosition(), start) << "the last life's push is over";
+}
+
 TEST_F(EnemyLivesTest, DeathRunsOncePerLifeWhoeverCallsIt) {
   UpdateEnemys* point = Point(9001, 1, 3);
   Frames(1);
