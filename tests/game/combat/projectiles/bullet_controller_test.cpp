@@ -62,7 +62,9 @@ class BulletControllerTest : public weapons_test::WeaponsTest {
       {"ID": 2, "weaponOwner": 2, "weaponType": 2, "baseHurt": 10, "rangeId": 1, "fireRate": 1,
        "weaponBulletID": 2},
       {"ID": 3, "weaponOwner": 2, "weaponType": 2, "baseHurt": 10, "rangeId": 1, "fireRate": 1,
-       "weaponBulletID": 3, "AddShootCount": 1, "MultpleShootBulletDistance": 2}
+       "weaponBulletID": 3, "AddShootCount": 1, "MultpleShootBulletDistance": 2},
+      {"ID": 4, "weaponOwner": 2, "weaponType": 2, "baseHurt": 10, "rangeId": 1, "fireRate": 1,
+       "weaponBulletID": 1, "attackBuff": [8]}
     )",
             R"(
       {"ID": 1, "bulletType": 2, "IsScopeDamage": true, "IsHitDisappear": true, "bulletDamageRate": 1,
@@ -75,7 +77,8 @@ class BulletControllerTest : public weapons_test::WeaponsTest {
        "RangeID": 1, "LayeName": "Enemy", "TerrainLayerName": "Terrain", "bulletModel": "Bullets/StraightShot"}
     )",
             R"({"ID": 1, "MaxhorizontalRange": 120, "rangeValue1": [0], "rangeValue2": [10], "dampValue": [1]})",
-            R"({"ID": 7, "buffType": 7, "TargetType": [-1], "range": 3, "duration": 10, "hurtValue": 1})"};
+            R"({"ID": 7, "buffType": 7, "TargetType": [-1], "range": 3, "duration": 10, "hurtValue": 1},
+               {"ID": 8, "buffType": 7, "TargetType": [], "range": 3, "duration": 10, "hurtValue": 1})"};
   }
   void WriteAssets(const std::filesystem::path& root) const override {
     data_test::WriteFile(root / "Moulds/Bullets/StraightShot.mould",
@@ -179,6 +182,17 @@ TEST_F(BulletControllerTest, AnExplosiveShotBurstsOnceWhereverItEnds) {
   Fire(1);
   Frames(100);  // times out in the open
   EXPECT_EQ(BuffMgr::I().Buffs().size(), before + 2);
+}
+
+TEST_F(BulletControllerTest, AnExplosiveShotWhoseBlastTargetsNobodyLandsAsAPlainHit) {
+  const size_t before = BuffMgr::I().Buffs().size();
+  Target* target = Enemy({0, 0, 5});
+  StraightShot* shot = Fire(4);
+  shot->OnBulletCollisionEnter(0, BodyOf(target));
+  EXPECT_EQ(BuffMgr::I().Buffs().size(), before);
+  ASSERT_EQ(target->hits.size(), 1u);
+  EXPECT_FLOAT_EQ(target->hits[0], 10);
+  EXPECT_FALSE(shot->m_bUpdate);
 }
 
 TEST_F(BulletControllerTest, ParallelRowsShiftTheWholeVolleySideways) {
