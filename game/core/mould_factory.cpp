@@ -1,5 +1,6 @@
 #include "game/core/mould_factory.h"
 
+#include <filesystem>
 #include <map>
 
 #include "engine/scene/application.h"
@@ -54,7 +55,12 @@ std::shared_ptr<engine::TemplateLibrary::Pending> MouldFactory::LoadAsync(
 
 std::string MouldFactory::createFromSprite(std::string_view name) {
   if (name.empty()) return {};
-  return BrindleUI::UiManager::Instance().stage().PicturePath("ui://01_Base/" + std::string(name));
+  // The package names the picture's file; an image is given it from the assets folder.
+  const std::string file = BrindleUI::UiManager::Instance().stage().PicturePath("ui://01_Base/" + std::string(name));
+  if (file.empty()) return {};
+  return std::filesystem::path(file)
+      .lexically_relative(engine::Application::Current().options().assets)
+      .generic_string();
 }
 
 std::string MouldFactory::CreateFromVellumSprite(std::string_view name) {
