@@ -409,6 +409,17 @@ void AddPlayerCommands(Driver& driver) {
     return Started{};
   });
 
+  // What the tree map does when a player starts a branch: the branch of that trunk.
+  c.Add("tree", "tree TRUNK BRANCH", [](const Line& line) -> Started {
+    int64_t trunk = 0, branch = 0;
+    if (line.args.size() != 2 || !engine::ParseInt(line.args[0], trunk) || !engine::ParseInt(line.args[1], branch))
+      return Started{Progress::Fail("tree takes a trunk ID and a branch ID"), nullptr};
+    SceneMgr& scenes = SceneMgr::I();
+    scenes.GotoTreeChallengeScene(scenes.TreeBattleLevelID, static_cast<uint32_t>(trunk),
+                                  static_cast<uint32_t>(branch));
+    return Started{};
+  });
+
   c.Add("stick", "stick X Y", [&driver, stick](const Line& line) {
     double x = 0, y = 0;
     if (line.args.size() != 2 || !engine::ParseDouble(line.args[0], x) || !engine::ParseDouble(line.args[1], y))
