@@ -10,6 +10,7 @@
 #include "game/core/scriptling_extents.h"
 #include "game/data/data_cache.h"
 #include "game/data/tables.h"
+#include "game/levels/challenge/challenge_property.h"
 #include "game/player/loadout/main_player_logic.h"
 
 LevelGrowth LevelGrowth::Current() {
@@ -17,6 +18,10 @@ LevelGrowth LevelGrowth::Current() {
   const SceneBase* mode = SceneMgr::I().CurrentScene();
   if (!mode) return level;
   level.sceneType = static_cast<int32_t>(mode->m_CurrentType);
+  // The challenges grow their enemies from the challenge level's row: without it
+  // they would come with no health at all.
+  if (const auto* run = dynamic_cast<const Property::SubLevelChallengeProperty*>(mode->subLevelProperty.get()))
+    level.challenge = run->m_ChallengeLevelTable;
   if (MainPlayerLogic* player = SceneMgr::I().MainPlayer()) {
     level.playerAccAndSkillCount = player->GetPlayerAccAndSkillCount();
     level.weaponAtkIntensity = player->GetWeaponAtkIntensity();

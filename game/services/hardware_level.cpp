@@ -8,6 +8,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/transform.h"
 #include "game/core/blog.h"
+#include "game/core/scene_base.h"
+#include "game/core/scene_mgr.h"
 #include "game/services/device_info.h"
 #include "game/services/quality_settings.h"
 
@@ -244,7 +246,12 @@ void SetMainLight::Describe(engine::Fields<SetMainLight>& f) {
 }
 
 void SetMainLight::OnStart() {
-  if (StoredQualityLevel(app()) != 0) return;
+  if (StoredQualityLevel(app()) != 0) {
+    // The light triggers of the levels change the light the mode knows as its own.
+    if (SceneBase* mode = SceneMgr::I().CurrentScene())
+      if (auto* light = gameObject().GetComponent<engine::Sunlight>()) mode->Set_MainLight(light);
+    return;
+  }
   for (engine::Atmosphere* air : world().FindObjectsOfType<engine::Atmosphere>()) {
     air->ambientSky = LowQualitySkyColor;
     air->ambientEquator = LowQualityEquatorColor;

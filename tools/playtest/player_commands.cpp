@@ -2,23 +2,34 @@
 // lifted, and `autoplay`, which plays the battle the way a player would, through the
 // same stick and buttons: it walks at the nearest enemy and keeps it in the weapons'
 // reach, charges into the car when one stands in its way, and follows the road on
-// when the segment is clear.
+// when the segment is clear. In a random challenge the way on goes to the chests
+// of the room, from room to room through their doorways, to the nearest room not
+// yet seen, then through the boss door once it is open, and at last to the
+// level's end.
 // The testers' console is sent a line as a tester types it.
 #include <fmt/format.h>
 
 #include <cmath>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include "engine/animation/animator.h"
 #include "engine/base/value.h"
 #include "engine/canvas/canvas.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/world.h"
 #include "game/combat/base_controller.h"
 #include "game/core/scene_mgr.h"
 #include "game/enemies/enemy_controller.h"
+#include "game/levels/challenge/challenge_terrain_logic.h"
+#include "game/levels/challenge/scene_random_challenge.h"
+#include "game/levels/rewards/weapon_accessories_generator.h"
 #include "game/levels/scene_clean.h"
 #include "game/levels/terrain_logic.h"
+#include "game/levels/triggers/flow_triggers.h"
 #include "game/player/input/input_controller.h"
 #include "game/player/input/joystick.h"
 #include "game/services/debug_command.h"
@@ -101,11 +112,164 @@ constexpr int kTurnEveryFrames = 180;
 constexpr float kStuckMove = 0.3f;   // less than this in a second of pushing is being stuck
 constexpr int kSidestepFrames = 60;  // then it walks sideways this long
 
+constexpr float kRoomHalf = 13.5f;  // a challenge room's floor reaches this far from its centre
+constexpr float kDoorStep = 3.0f;   // how far before and after a doorway the way runs straight
+
+engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
+
+engine::Vec3 Toward(engine::Vec3 from, engine::Vec3 to) {
+  const engine::Vec3 d = Flat(to - from);
+  return engine::math::Length(d) > 0 ? engine::math::Normalize(d) : engine::Vec3(0, 0, 1);
+}
+
+// --- The way through a random challenge ------------------------------------------------------
+
+engine::Vec3 RoomCentre(const ChallengeTerrainLogic& room) { return room.transform().position(); }
+
+bool InRoom(const ChallengeTerrainLogic& room, engine::Vec3 at) {
+  const engine::Vec3 d = at - RoomCentre(room);
+  return std::abs(d.x) < kRoomHalf && std::abs(d.z) < kRoomHalf;
+}
+
+// The placed room the point stands in, or else the nearest one.
+ChallengeTerrainLogic* RoomAt(SceneRandomChallenge& mode, engine::Vec3 at) {
+  ChallengeTerrainLogic* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& ref : mode.AllTerrains) {
+    ChallengeTerrainLogic* room = ref.Get();
+    if (!room) continue;
+    const float d = engine::math::Length(Flat(RoomCentre(*room) - at));
+    if (!best || d < bestDistance) {
+      best = room;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// The doorway standing in a side's wall, if it has one.
+const engine::Transform* DoorwayOf(const RandomChallengeWallGroup* wall) {
+  if (!wall || wall->SelectIndex < 0 || wall->SelectIndex >= static_cast<int>(wall->DoorAnimators.size()))
+    return nullptr;
+  const engine::Animator* door = wall->DoorAnimators[static_cast<size_t>(wall->SelectIndex)].Get();
+  return door && door->gameObject().activeInHierarchy() ? &door->transform() : nullptr;
+}
+
+struct Passage {
+  ChallengeTerrainLogic* room = nullptr;
+  engine::Vec3 door{0};
+};
+
+// The rooms one doorway away, with where that doorway stands. The boss room is
+// entered from the room below it, through its door once that is open.
+std::vector<Passage> Passages(ChallengeTerrainLogic& room) {
+  std::vector<Passage> out;
+  const ChallengeTerrainInfo* slot = room.TerrainInfo();
+  if (!slot) return out;
+  using Side = engine::Ref<RandomChallengeWallGroup> ChallengeTerrainLogic::*;
+  const struct {
+    const engine::Ref<ChallengeTerrainInfo>& slot;
+    Side mine, theirs;
+  } sides[] = {{slot->LeftTerrain, &ChallengeTerrainLogic::LeftWall, &ChallengeTerrainLogic::RightWall},
+               {slot->RightTerrain, &ChallengeTerrainLogic::RightWall, &ChallengeTerrainLogic::LeftWall},
+               {slot->UpTerrain, &ChallengeTerrainLogic::UpWall, &ChallengeTerrainLogic::DownWall},
+               {slot->DownTerrain, &ChallengeTerrainLogic::DownWall, &ChallengeTerrainLogic::UpWall}};
+  for (const auto& side : sides) {
+    const ChallengeTerrainInfo* next = side.slot.Get();
+    ChallengeTerrainLogic* other = next ? next->CurrentTerrainLogic() : nullptr;
+    if (!other) continue;
+    const bool boss =
+        room.TerrainType == ChallengeTerrainType::Boss || other->TerrainType == ChallengeTerrainType::Boss;
+    if (boss) {
+      const ChallengeTerrainLogic& bossRoom = room.TerrainType == ChallengeTerrainType::Boss ? room : *other;
+      const ChallengeTerrainLogic& below = &bossRoom == &room ? *other : room;
+      const ChallengeTerrainInfo* bossSlot = bossRoom.TerrainInfo();
+      const RandomChallengeDoorController* gate = bossRoom.BossDoorController.Get();
+      if (!bossSlot || bossSlot->DownTerrain.Get() != below.TerrainInfo() || !gate || !gate->IsUnlock) continue;
+      out.push_back({other, (RoomCentre(room) + RoomCentre(*other)) * 0.5f});
+      continue;
+    }
+    const engine::Transform* door = DoorwayOf((room.*side.mine).Get());
+    if (!door) door = DoorwayOf(((*other).*side.theirs).Get());
+    if (door) out.push_back({other, door->position()});
+  }
+  return out;
+}
+
+// The level's end, once it stands open.
+const engine::Transform* LevelEnd(engine::World& world) {
+  for (TriggerPassLevelEnd* end : world.FindObjectsOfType<TriggerPassLevelEnd>())
+    if (end->IsLevelEnd && end->IsActiveAndEnabled()) return &end->transform();
+  return nullptr;
+}
+
+// Whether the room has been seen through: arrived in and, when it has an entry
+// volume that starts its fight, entered.
+bool SeenThrough(const ChallengeTerrainLogic& room) {
+  return room.IsFirstArrive && (room.IsEnterTerrain || !room.ActiveTerrainTrigger);
+}
+
+// A chest standing unopened in the room, as a player would go for it.
+const engine::Transform* ChestIn(engine::World& world, const ChallengeTerrainLogic& room) {
+  for (WeaponAccessoriesGenerator* chest : world.FindObjectsOfType<WeaponAccessoriesGenerator>())
+    if (!chest->bOpen && chest->IsActiveAndEnabled() && InRoom(room, chest->transform().position()))
+      return &chest->transform();
+  return nullptr;
+}
+
+// Where to walk in a random challenge: to a chest in the room, through the first
+// doorway towards the nearest room not yet seen or with a chest left in it (the
+// boss room only through its open door), to the middle of the room when it is
+// that one, and to the level's end at last.
+engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, engine::Vec3 from) {
+  ChallengeTerrainLogic* here = RoomAt(mode, from);
+  if (!here) return {0, 0, 1};
+  if (!SeenThrough(*here)) return Toward(from, RoomCentre(*here));
+  if (const engine::Transform* chest = ChestIn(world, *here)) return Toward(from, chest->position());
+  if (here->TerrainType == ChallengeTerrainType::Boss)
+    if (const engine::Transform* end = LevelEnd(world)) return Toward(from, end->position());
+  // Breadth first over the doorways, remembering the first step of each way.
+  std::map<ChallengeTerrainLogic*, Passage> first;
+  std::deque<ChallengeTerrainLogic*> open{here};
+  first[here] = {};
+  while (!open.empty()) {
+    ChallengeTerrainLogic* room = open.front();
+    open.pop_front();
+    if (room != here && (!SeenThrough(*room) || ChestIn(world, *room))) {
+      const Passage step = first[room];
+      // Straight at the doorway from a little before it, then on into the next room.
+      const engine::Vec3 in = Toward(step.door, RoomCentre(*here));
+      const engine::Vec3 out = Toward(step.door, RoomCentre(*step.room));
+      const engine::Vec3 before = step.door + in * kDoorStep;
+      const engine::Vec3 offAxis = Flat(from - step.door) - in * glm::dot(Flat(from - step.door), in);
+      if (InRoom(*here, from) && engine::math::Length(offAxis) > 1.0f && glm::dot(Flat(from - step.door), in) > 0.5f)
+        return Toward(from, before);
+      return Toward(from, step.door + out * kDoorStep);
+    }
+    for (const Passage& next : Passages(*room)) {
+      if (first.count(next.room)) continue;
+      first[next.room] = room == here ? next : first[room];
+      open.push_back(next.room);
+    }
+  }
+  return Toward(from, RoomCentre(*here));
+}
+
+// An enemy worth walking at: any in a level of segments, only those in the
+// player's own room in a random challenge (the others stand behind walls).
+bool WorthChasing(SceneRandomChallenge* mode, engine::Vec3 player, EnemyController& enemy) {
+  if (!enemy.IsAlive) return false;
+  if (!mode) return true;
+  ChallengeTerrainLogic* here = RoomAt(*mode, player);
+  return !here || InRoom(*here, enemy.GetObjectPosition());
+}
+
 EnemyController* NearestEnemy(engine::World& world, engine::Vec3 from, float& distance) {
+  auto* challenge = dynamic_cast<SceneRandomChallenge*>(SceneMgr::I().CurrentScene());
   EnemyController* best = nullptr;
   distance = 0;
   for (EnemyController* enemy : world.FindObjectsOfType<EnemyController>()) {
-    if (!enemy->IsAlive) continue;
+    if (!WorthChasing(challenge, from, *enemy)) continue;
     const float d = engine::math::Length(enemy->GetObjectPosition() - from);
     if (!best || d < distance) {
       best = enemy;
@@ -116,8 +280,11 @@ EnemyController* NearestEnemy(engine::World& world, engine::Vec3 from, float& di
 }
 
 // The way on: towards the current segment's exit (where the next one joins), and
-// along the segment's forward (its local +Z) once there.
-engine::Vec3 WayOn(engine::Vec3 from) {
+// along the segment's forward (its local +Z) once there; in a random challenge,
+// from room to room.
+engine::Vec3 WayOn(engine::World& world, engine::Vec3 from) {
+  if (auto* challenge = dynamic_cast<SceneRandomChallenge*>(SceneMgr::I().CurrentScene()))
+    return WayThroughRooms(*challenge, world, from);
   auto* scene = dynamic_cast<SceneClean*>(SceneMgr::I().CurrentScene());
   TerrainLogic* terrain = scene ? scene->CurrentTerrain() : nullptr;
   if (!terrain) return {0, 0, 1};
@@ -173,11 +340,12 @@ struct Autopilot {
     const engine::Vec3 at = player->GetObjectPosition();
     float distance = 0;
     EnemyController* enemy = NearestEnemy(driver.runtime().app().world(), at, distance);
-    engine::Vec3 want = WayOn(at);
+    engine::World& world = driver.runtime().app().world();
+    engine::Vec3 want = WayOn(world, at);
     if (enemy && distance < 30) {
       engine::Vec3 toward = enemy->GetObjectPosition() - at;
       toward.y = 0;
-      toward = engine::math::Length(toward) > 0 ? engine::math::Normalize(toward) : WayOn(at);
+      toward = engine::math::Length(toward) > 0 ? engine::math::Normalize(toward) : WayOn(world, at);
       const engine::Vec3 side = glm::cross(engine::math::Up(), toward) * static_cast<float>(circle);
       if (distance > kCloseIn)
         want = toward;
@@ -230,15 +398,27 @@ void AddPlayerCommands(Driver& driver) {
   });
 
   // What the level menus do when a player picks a level: its pattern, the
-  // sub-level at that index, and the battle.
-  c.Add("level", "level LEVEL INDEX", [](const Line& line) -> Started {
-    int64_t level = 0, index = 0;
-    if (line.args.size() != 2 || !engine::ParseInt(line.args[0], level) || !engine::ParseInt(line.args[1], index))
-      return Started{Progress::Fail("level takes a level ID and a sub-level index"), nullptr};
+  // sub-level at that index (or that level's stronghold at POINT), and the battle.
+  c.Add("level", "level LEVEL INDEX [POINT]", [](const Line& line) -> Started {
+    int64_t level = 0, index = 0, point = -1;
+    if (line.args.size() < 2 || line.args.size() > 3 || !engine::ParseInt(line.args[0], level) ||
+        !engine::ParseInt(line.args[1], index) || (line.args.size() == 3 && !engine::ParseInt(line.args[2], point)))
+      return Started{Progress::Fail("level takes a level ID, a sub-level index and maybe a stronghold point"), nullptr};
     SceneMgr& scenes = SceneMgr::I();
     scenes.InitLevels(static_cast<uint32_t>(level));
-    scenes.SetSubLevelByIndex(static_cast<int>(index), -1);
+    scenes.SetSubLevelByIndex(static_cast<int>(index), static_cast<int>(point));
     scenes.GotoScene(eSceneType::eSceneType_battleCommon);
+    return Started{};
+  });
+
+  // What the tree map does when a player starts a branch: the branch of that trunk.
+  c.Add("tree", "tree TRUNK BRANCH", [](const Line& line) -> Started {
+    int64_t trunk = 0, branch = 0;
+    if (line.args.size() != 2 || !engine::ParseInt(line.args[0], trunk) || !engine::ParseInt(line.args[1], branch))
+      return Started{Progress::Fail("tree takes a trunk ID and a branch ID"), nullptr};
+    SceneMgr& scenes = SceneMgr::I();
+    scenes.GotoTreeChallengeScene(scenes.TreeBattleLevelID, static_cast<uint32_t>(trunk),
+                                  static_cast<uint32_t>(branch));
     return Started{};
   });
 

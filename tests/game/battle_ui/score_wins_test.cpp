@@ -39,7 +39,7 @@ TEST(ScoreWinMaths, LootIsScaledHalvesToEvenAndMergedInFirstOrder) {
 
 TEST_F(ScoreWinTest, AWonLevelPaysItsShareOfTheLootAndTheMarksFillAsTheBarMoves) {
   QuietClean& mode = EnterBattle();
-  mode.CurrentLevelProgress = 1;  // one of two segments
+  mode.CurrentLevelProgress = 1;  // one of five segments
   const int goldBefore = ItemManager::I().GetItemCount(ItemManager::kGoldItemID);
   SceneMgr::I().ShowFinalWin(true);
   FinalScoreWin& win = Result();
@@ -49,8 +49,8 @@ TEST_F(ScoreWinTest, AWonLevelPaysItsShareOfTheLootAndTheMarksFillAsTheBarMoves)
   auto* banner = dynamic_cast<engine::widgets::Component*>(win.GetObjectByName("AnimationWin"));
   EXPECT_EQ(banner->GetChild("Banner")->text(), "VICTORY");
   EXPECT_EQ(banner->FindPath("TitleWin/Level")->text(), "Chapter 1");
-  // Chest 1 gives 50 gold for sure and one of two parts: half of them, halves to even.
-  EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::kGoldItemID), goldBefore + 25);
+  // Chest 1 gives 50 gold for sure and one of two parts: a fifth of them, halves to even.
+  EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::kGoldItemID), goldBefore + 10);
   ASSERT_EQ(List("NormalLoot").numItems(), 1) << "a single part comes to 0 and is neither paid nor listed";
   EXPECT_EQ(Page("NoAD"), ServerDataManager::I().DayRefreshData().ADLevelAwardCount > 0 ? "False" : "True");
 
@@ -83,7 +83,7 @@ TEST_F(ScoreWinTest, ALostLevelWithNothingPassedPaysNothingAndListsNothing) {
 
 TEST_F(ScoreWinTest, TheAdBonusPaysOnceForAWatchedVideoAndUsesAClaim) {
   QuietClean& mode = EnterBattle();
-  mode.CurrentLevelProgress = 2;
+  mode.CurrentLevelProgress = 5;  // every segment
   ServerDatas::ServerDayRefreshData& day = ServerDataManager::I().DayRefreshData();
   SceneMgr::I().ShowFinalWin(true);
   const int claims = day.ADLevelAwardCount;

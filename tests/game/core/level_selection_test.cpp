@@ -17,7 +17,7 @@ TEST_F(SceneFlowTest, TheFirstLoginBuildsTheProgressAndSelectionsNeverAddToIt) {
   ASSERT_EQ(planet.size(), 3u);
   EXPECT_EQ(planet.at(0)->levelID, 2001u);
   EXPECT_FALSE(planet.at(0)->IsActive);
-  ASSERT_EQ(planet.at(0)->ChallengeLevelDatas.size(), 1u);
+  ASSERT_EQ(planet.at(0)->ChallengeLevelDatas.size(), 2u);
   EXPECT_EQ(planet.at(0)->ChallengeLevelDatas[0]->IsGetStar.size(), 3u);
   ASSERT_TRUE(levels.TreeChallengeDatas.has_value());
   EXPECT_FALSE(levels.TreeChallengeDatas->empty());

@@ -2,12 +2,16 @@
 // kill's slow motion.
 #include <memory>
 
+#include "engine/graphics/graphics.h"
+#include "engine/platform/settings.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "game/core/scene_mgr.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_property.h"
 #include "game/levels/scene_clean.h"
+#include "game/services/hardware_level.h"
+#include "game/services/quality_settings.h"
 #include "tests/game/levels/battle_flow_fixture.h"
 
 namespace {
@@ -107,6 +111,24 @@ TEST_F(BattleModeTest, LeavingDuringTheSlowMotionLeavesNormalTime) {
   world().Destroy(&mode->gameObject());
   Frames(60);
   EXPECT_FLOAT_EQ(TimeScale(), 1);
+}
+
+// The scene's main light is the mode's own above the lowest tier, for the light
+// triggers to change; at the lowest tier it is switched off and not offered.
+TEST_F(BattleModeTest, TheScenesMainLightIsTheModesAboveTheLowestTier) {
+  engine::Settings* settings = app->FindService<engine::Settings>();
+  if (!settings) settings = &app->AddService<engine::Settings>((folder / "settings.txt").string());
+  for (int tier : {1, 0}) {
+    SCOPED_TRACE(tier);
+    settings->SetInt(QualitySettings::kQualityKey, tier);
+    Mode()->Set_MainLight(nullptr);
+    engine::GameObject* sun = world().CreateObject("Sun");
+    auto* light = sun->AddComponent<engine::Sunlight>();
+    sun->AddComponent<SetMainLight>();
+    Frames(1);
+    EXPECT_EQ(Mode()->_MainLight(), tier == 1 ? light : nullptr);
+    EXPECT_EQ(light->enabled(), tier == 1);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/application.h"
+#include "game/enemies/enemy_property.h"
 #include "game/levels/challenge/challenge_property.h"
 #include "game/levels/challenge/challenge_terrain_logic.h"
 #include "game/levels/challenge/scene_random_challenge.h"
@@ -225,6 +226,23 @@ TEST_F(ChallengeLayoutTest, ABossDoorCountOfZeroIsLoggedAndLeavesTheDoorAlone) {
   Play();
   EXPECT_EQ(Logged("随机关卡BOSS门开启挂件数量配置错误"), 1);
   EXPECT_EQ(Mode()->BossTerrain()->BossDoorController->OpenDoorAccCount, 0);
+}
+
+// The enemies of both challenge kinds grow from the challenge level's row; without
+// it they would come with no health at all.
+TEST_F(ChallengeLayoutTest, EnemiesOfAChallengeOrAStrongholdGrowFromTheChallengeRow) {
+  WriteChallenge();
+  Start();
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    Play(true, index);
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_NE(Level()->m_ChallengeLevelTable, nullptr);
+    const LevelGrowth growth = LevelGrowth::Current();
+    EXPECT_EQ(growth.sceneType, static_cast<int32_t>(index == 0 ? eSceneType::eSceneType_RandomChallenge
+                                                                : eSceneType::eSceneType_BonusChallenge));
+    EXPECT_EQ(growth.challenge, Level()->m_ChallengeLevelTable);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // runs on real time while the game stands still.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ TEST_F(SlotMachineTest, PresentsPayAsJackpotsBeforeThePlayerPicks) {
   EXPECT_EQ(machine->state, SlotMachineState::End) << "the default rewards are no jackpot";
   EXPECT_EQ(Granted(), (std::vector<uint32_t>{1, 410}));
   EXPECT_FALSE(images[1]->sprite.empty()) << "each grant shows in its place";
+  EXPECT_TRUE(std::filesystem::is_regular_file(assets / images[1]->sprite))
+      << "a picture is named from the assets folder: " << images[1]->sprite;
   EXPECT_FALSE(machine->Skip777Btn->gameObject().activeSelf()) << "no jackpot, nothing to skip";
 
   Click(2);
