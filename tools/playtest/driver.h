@@ -59,6 +59,8 @@ class Driver {
   std::vector<std::function<void(Driver&)>> onStart;
 
   RunResult RunScript(const std::vector<Line>& lines);
+  // Moves the game's wall clock on (or back), as a player setting the device's clock.
+  void MoveClock(double seconds) { steppedSeconds_ += seconds; }
 
  private:
   void Listen();
