@@ -198,24 +198,29 @@ void AddEngineCommands(Driver& driver) {
   });
 
   // A number shown against another: the noted one, or one written out.
-  c.Add("expect-above", "expect-above PATH $NAME|NUMBER", [&driver, noted](const Line& line) {
-    std::string why;
-    if (!ArgCount(line, 2, 2, &why)) return Fail(why);
-    const Target t = driver.Find(line.args[0]);
-    if (!t.found || !t.visible) return Fail(line.args[0] + " is not shown");
-    std::string than = line.args[1];
-    if (than.starts_with('$')) {
-      const auto found = noted->find(than.substr(1));
-      if (found == noted->end()) return Fail(fmt::format("nothing was noted as {}", than.substr(1)));
-      than = found->second;
-    }
-    double shown = 0, floor = 0;
-    if (!engine::ParseDouble(t.text, shown))
-      return Fail(fmt::format("{} shows \"{}\", no number", line.args[0], t.text));
-    if (!engine::ParseDouble(than, floor)) return Fail(fmt::format("\"{}\" is no number", than));
-    if (!(shown > floor)) return Fail(fmt::format("{} shows {}, not above {}", line.args[0], t.text, than));
-    return Done();
-  });
+  auto compare = [&driver, noted](const char* name, bool above) {
+    return [&driver, noted, name, above](const Line& line) -> Started {
+      std::string why;
+      if (!ArgCount(line, 2, 2, &why)) return Fail(why);
+      const Target t = driver.Find(line.args[0]);
+      if (!t.found || !t.visible) return Fail(line.args[0] + " is not shown");
+      std::string than = line.args[1];
+      if (than.starts_with('$')) {
+        const auto found = noted->find(than.substr(1));
+        if (found == noted->end()) return Fail(fmt::format("nothing was noted as {}", than.substr(1)));
+        than = found->second;
+      }
+      double shown = 0, other = 0;
+      if (!engine::ParseDouble(t.text, shown))
+        return Fail(fmt::format("{} shows \"{}\", no number", line.args[0], t.text));
+      if (!engine::ParseDouble(than, other)) return Fail(fmt::format("\"{}\" is no number", than));
+      if (above ? !(shown > other) : !(shown < other))
+        return Fail(fmt::format("{} shows {}, not {} {}", line.args[0], t.text, name, than));
+      return Done();
+    };
+  };
+  c.Add("expect-above", "expect-above PATH $NAME|NUMBER", compare("above", true));
+  c.Add("expect-below", "expect-below PATH $NAME|NUMBER", compare("below", false));
 
   c.Add("note", "note PATH NAME", [&driver, noted](const Line& line) {
     std::string why;
