@@ -17,11 +17,11 @@ class DailyTaskReportsTest : public BattleFlowTest {
  protected:
   void SetUp() override {
     BattleFlowTest::SetUp();
-    saved_ = SceneSeams::Of().AddTaskCompleteCount;
-    SceneSeams::Of().AddTaskCompleteCount = [this](int subType, int count) { reports.emplace_back(subType, count); };
     const std::string kill = Segment("S", 1, "MoveConditionType_KillEnemy", "UpdateEnemyType_OnTrigger");
     WriteLevels(kill, kill, kill);
     Start();
+    saved_ = SceneSeams::Of().AddTaskCompleteCount;
+    SceneSeams::Of().AddTaskCompleteCount = [this](int subType, int count) { reports.emplace_back(subType, count); };
   }
   void TearDown() override {
     SceneSeams::Of().AddTaskCompleteCount = std::move(saved_);

@@ -1,6 +1,7 @@
 #include "engine/widgets/kinds.h"
 #include "game/core/panel_manager.h"
 #include "game/data/server_data_manager.h"
+#include "game/data/tables.h"
 #include "game/menus/tutorial/guide_win.h"
 #include "tests/game/menus/menu_scene_fixture.h"
 
