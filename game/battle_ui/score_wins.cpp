@@ -23,6 +23,7 @@
 #include "game/menus/items/day_refresh_data_manager.h"
 #include "game/menus/items/item_base.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/tasks/task_manager.h"
 #include "game/player/loadout/car_property.h"
 #include "game/player/loadout/main_player_logic.h"
 #include "game/player/vehicle/new_car_controller.h"
@@ -357,5 +358,6 @@ void TreeChallengeScoreWin::OnInit() {
 
 void TreeChallengeScoreWin::SetLevelPass(bool isPass) {
   ShowResultPage(*this, isPass);
+  if (isPass) TaskMananger::I().AddTaskCompleteCount(eTaskSubType::PassTreeChallengeScene, 1);
   SceneMgr::I().OnLevelPass(isPass);
 }

@@ -56,8 +56,12 @@ void InitScriptedSkills();
 
 // --- The daily tasks ----------------------------------------------------------------------
 enum class DailyTask : int {
+  PassCleanScene = 10,        // a main level or tree point won
   PassSmallLevelScene = 14,   // a stronghold won
+  PassAnyLevelScene = 15,     // any battle won
+  StartCleanScene = 16,       // a main level or tree point started
   StartSmallLevelScene = 17,  // a stronghold started
+  StartAnyLevelScene = 18,    // any battle started
 };
 void CountDailyTask(DailyTask task);
 

@@ -64,6 +64,7 @@ void SceneBattle::InitData(uint32_t ID, int subLevelIndex) {
 }
 
 void SceneBattle::InitLevel() {
+  LevelLinks::CountDailyTask(LevelLinks::DailyTask::StartAnyLevelScene);
   if (BattleUI* hud = SceneMgr::I().GetBattleUI()) hud->ActiveJoystick(true);
 }
 
@@ -142,6 +143,7 @@ void SceneBattle::OnLevelPass(bool isPass) {
       guide.SaveData();
     }
     if (row && row->NonLinearGuideUIID != 0 && guide.ActiveGuide(row->NonLinearGuideUIID)) guide.SaveData();
+    LevelLinks::CountDailyTask(LevelLinks::DailyTask::PassAnyLevelScene);
   }
   StopBackgroundMusic();
 }

@@ -64,6 +64,7 @@ void SceneClean::InitLevel() {
   GamePool::I().EnableRecyle();
   GameEffectPool::I().EnableRecyle();
   LevelLinks::InitScriptedSkills();
+  LevelLinks::CountDailyTask(LevelLinks::DailyTask::StartCleanScene);
 }
 
 void SceneClean::AbandonLevel(const std::string& why) {
@@ -171,6 +172,7 @@ void SceneClean::OnGameOver(bool bWin) { DecideGameOver(bWin); }
 
 void SceneClean::OnLevelPass(bool isPass) {
   SceneBattle::OnLevelPass(isPass);
+  if (isPass) LevelLinks::CountDailyTask(LevelLinks::DailyTask::PassCleanScene);
   SceneMgr& scenes = SceneMgr::I();
   auto& record = ServerDataManager::I().LevelData();
   if (!record.CurrentLevelProgress) return;
@@ -229,6 +231,7 @@ void SceneTreeChallenge::OnGameOver(bool bWin) { DecideGameOver(bWin); }
 void SceneTreeChallenge::OnLevelPass(bool isPass) {
   // A branch is its own record: the main level chosen on the map is left as it was.
   SceneBattle::OnLevelPass(isPass);
+  if (isPass) LevelLinks::CountDailyTask(LevelLinks::DailyTask::PassCleanScene);
   auto* tree = dynamic_cast<Property::TreeChallengeLevelProperty*>(SceneMgr::I().levelProperty.get());
   auto& record = ServerDataManager::I().LevelData();
   if (!isPass || !tree || !tree->TreetrunkCfg || !tree->TreeBranchCfg || !record.TreeChallengeDatas) return;

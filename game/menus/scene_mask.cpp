@@ -9,9 +9,9 @@
 namespace menus {
 
 void RefreshSceneMask(const BrindleUI::UiBase* changing, bool shown) {
-  static const char* const kWindows[] = {"ChestItemWin", "BuyEnergyWin",     "DailyquestWin",
-                                         "TokenWin",     "ItemInforWin",     "EquPickWin",
-                                         "CompoundWin",  "CompoundInforWin", "MeshViewWin"};
+  static const char* const kWindows[] = {"ChestItemWin", "BuyEnergyWin", "DailyquestWin", "TokenWin",
+                                         "ItemInforWin", "EquPickWin",   "CompoundWin",   "CompoundInforWin",
+                                         "MeshViewWin",  "BagWin"};
   auto& windows = BrindleUI::UiManager::Instance();
   bool covered = changing && shown;
   for (const char* name : kWindows) {

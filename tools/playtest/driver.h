@@ -70,10 +70,8 @@ class Driver {
   std::vector<std::function<void(Driver&)>> onStart;
 
   RunResult RunScript(const std::vector<Line>& lines);
-
-  // Moves the game's wall clock on by that much, as if the device had lain
-  // unused for that long; the stepped frames go on counting from there.
-  void AdvanceClock(double seconds) { steppedSeconds_ += seconds; }
+  // Moves the game's wall clock on (or back), as a player setting the device's clock.
+  void MoveClock(double seconds) { steppedSeconds_ += seconds; }
 
  private:
   void Listen();

@@ -197,6 +197,31 @@ void AddEngineCommands(Driver& driver) {
     return Done();
   });
 
+  // A number shown against another: the noted one, or one written out.
+  auto compare = [&driver, noted](const char* name, bool above) {
+    return [&driver, noted, name, above](const Line& line) -> Started {
+      std::string why;
+      if (!ArgCount(line, 2, 2, &why)) return Fail(why);
+      const Target t = driver.Find(line.args[0]);
+      if (!t.found || !t.visible) return Fail(line.args[0] + " is not shown");
+      std::string than = line.args[1];
+      if (than.starts_with('$')) {
+        const auto found = noted->find(than.substr(1));
+        if (found == noted->end()) return Fail(fmt::format("nothing was noted as {}", than.substr(1)));
+        than = found->second;
+      }
+      double shown = 0, other = 0;
+      if (!engine::ParseDouble(t.text, shown))
+        return Fail(fmt::format("{} shows \"{}\", no number", line.args[0], t.text));
+      if (!engine::ParseDouble(than, other)) return Fail(fmt::format("\"{}\" is no number", than));
+      if (above ? !(shown > other) : !(shown < other))
+        return Fail(fmt::format("{} shows {}, not {} {}", line.args[0], t.text, name, than));
+      return Done();
+    };
+  };
+  c.Add("expect-above", "expect-above PATH $NAME|NUMBER", compare("above", true));
+  c.Add("expect-below", "expect-below PATH $NAME|NUMBER", compare("below", false));
+
   c.Add("note", "note PATH NAME", [&driver, noted](const Line& line) {
     std::string why;
     if (!ArgCount(line, 2, 2, &why)) return Fail(why);
@@ -259,6 +284,15 @@ void AddEngineCommands(Driver& driver) {
                      return load->succeeded() ? Progress::Ok() : Progress::Fail("no scene called " + name);
                    },
                    10};
+  });
+
+  c.Add("clock", "clock HOURS", [&driver](const Line& line) {
+    std::string why;
+    double hours = 0;
+    if (!ArgCount(line, 1, 1, &why) || !engine::ParseDouble(line.args[0], hours))
+      return Fail(why.empty() ? "clock takes a number of hours" : why);
+    driver.MoveClock(hours * 3600.0);
+    return Done();
   });
 
   c.Add("restart", "restart", [&driver](const Line&) {

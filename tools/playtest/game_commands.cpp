@@ -94,14 +94,6 @@ void AddGameCommands(Driver& driver) {
     return Started{};
   });
 
-  c.Add("clock", "clock HOURS", [&driver](const Line& line) {
-    double hours = 0;
-    if (line.args.size() != 1 || !engine::ParseDouble(line.args[0], hours) || hours < 0)
-      return Fail("clock takes the hours to move the clock on by");
-    driver.AdvanceClock(hours * 3600);
-    return Started{};
-  });
-
   // One character a frame, each a key that goes down and up, into the field that has the focus.
   c.Add("type", "type TEXT", [&driver](const Line& line) {
     if (line.args.size() != 1 || line.args[0].empty()) return Fail("type takes the text to type");

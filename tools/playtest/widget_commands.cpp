@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "engine/base/value.h"
 #include "engine/scene/application.h"
 #include "engine/widgets/kinds.h"
 #include "engine/widgets/stage.h"
@@ -25,12 +26,35 @@ bool Inside(const Widget* widget, const Widget* container) {
   return false;
 }
 
+// A path whose parts may say which of several children of one name is meant:
+// "List/Row#2" is the second child called "Row" (the first without a number).
+Widget* FindNumbered(const Stage& stage, const std::string& path) {
+  const size_t mark = path.find('#');
+  if (mark == std::string::npos) return stage.FindPath(path);
+  const size_t parentEnd = path.rfind('/', mark);
+  if (parentEnd == std::string::npos) return nullptr;
+  auto* parent = dynamic_cast<Component*>(FindNumbered(stage, path.substr(0, parentEnd)));
+  if (!parent) return nullptr;
+  const size_t partEnd = path.find('/', mark);
+  const std::string name = path.substr(parentEnd + 1, mark - parentEnd - 1);
+  int64_t wanted = 0;
+  const std::string number =
+      path.substr(mark + 1, partEnd == std::string::npos ? std::string::npos : partEnd - mark - 1);
+  if (!engine::ParseInt(number, wanted) || wanted < 1) return nullptr;
+  Widget* found = nullptr;
+  for (size_t i = 0; i < parent->numChildren() && wanted > 0; ++i)
+    if (parent->GetChildAt(i)->name() == name && --wanted == 0) found = parent->GetChildAt(i);
+  if (!found || partEnd == std::string::npos) return found;
+  auto* below = dynamic_cast<Component*>(found);
+  return below ? below->FindPath(std::string_view(path).substr(partEnd + 1)) : nullptr;
+}
+
 // Widgets by "Window/child/child": tapped where they are drawn, and reachable
 // only when a real hit test at that point lands on them (or inside them).
 bool FindWidget(engine::Runtime& runtime, const std::string& path, Target& out) {
   Stage* stage = runtime.app().FindService<Stage>();
   if (!stage) return false;
-  Widget* widget = stage->FindPath(path);
+  Widget* widget = FindNumbered(*stage, path);
   if (!widget) return false;
   out.found = true;
   out.visible = widget->OnStage();

@@ -9,6 +9,7 @@
 #include "game/data/tables.h"
 #include "game/menus/hub/base_win.h"
 #include "game/menus/items/item_manager.h"
+#include "game/menus/scene_mask.h"
 
 BRINDLE_REGISTER_WINDOW(BagWin);
 
@@ -35,6 +36,11 @@ void BagWin::OnInit() {
   if (Widget* close = GetObjectByName("BagReturn")) close->onClick.Add(this, [this] { OnCloseBtnClick(); });
   InitItems();
   InitEvent();
+}
+
+void BagWin::OnHide() {
+  menus::RefreshSceneMask(this);
+  UiBase::OnHide();
 }
 
 void BagWin::InitItems() {
@@ -99,6 +105,7 @@ void BagWin::UpdateItemCount() {
 
 void BagWin::OnShown() {
   UiBase::OnShown();
+  menus::RefreshSceneMask(this, true);
   UpdateEquipState();
   UpdateItemCount();
 }

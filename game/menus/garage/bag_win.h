@@ -36,7 +36,9 @@ class BagWin : public BrindleUI::UiBase {
 
  protected:
   void OnInit() override;
+  // The bag covers the planet: its scene labels go while it shows.
   void OnShown() override;
+  void OnHide() override;
 
  private:
   // The list for an item kind; null for kinds the bag does not show.

@@ -15,6 +15,7 @@
 #include "game/data/tables.h"
 #include "game/menus/items/item_manager.h"
 #include "game/menus/signin/award_grants.h"
+#include "game/menus/tutorial/guide_win.h"
 
 BRINDLE_REGISTER_WINDOW(PlayerLevelUpWin);
 
@@ -107,5 +108,6 @@ void PlayerLevelUpWin::OnHide() {
   UiBase::OnHide();
   EventManager::DispatchEvent<bool>(GameEventType::ShowSceneUIMask, false);
   if (!NewGuideAwardData || NewGuideAwardData->NewGuideID == 0) return;
-  BrindleUI::PanelManager::Instance().GoToPanel("GuidePanel", {}, "");
+  // The overlay takes the player on from the award to what it unlocked.
+  GuideWin::Begin(NewGuideAwardData->NewGuideID);
 }

@@ -77,6 +77,20 @@ TEST_F(PickWinsTest, TheAccessoryPickOffersItsItemsAndPausesTheBattle) {
   EXPECT_FALSE(SceneMgr::I().IsPause());
 }
 
+TEST_F(PickWinsTest, APickOpeningOverEitherPauseWindowHidesIt) {
+  EnterBattle();
+  for (const char* pause : {"PauseWin", "StrongholdLevelPauseWin"}) {
+    SCOPED_TRACE(pause);
+    BrindleUI::UiBase& paused = Open<BrindleUI::UiBase>(pause);
+    ASSERT_TRUE(paused.isShowing());
+    auto& win = Open<WeaponAccPickWin>("WeaponAccPickWin");
+    EXPECT_FALSE(paused.isShowing()) << "else closing the pick resumes the battle behind it";
+    win.SetAccessories({Item(BattleRewardItemType::WeaponAccessorie, 401)}, false, true);
+    Click(win, "Get_Btn");
+    EXPECT_FALSE(SceneMgr::I().IsPause());
+  }
+}
+
 TEST_F(PickWinsTest, AnEmptyOfferIsReportedAndClosesTheWindow) {
   EnterBattle();
   auto& win = Open<WeaponAccPickWin>("WeaponAccPickWin");

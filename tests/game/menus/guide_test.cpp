@@ -1,6 +1,7 @@
 #include "engine/widgets/kinds.h"
 #include "game/core/panel_manager.h"
 #include "game/data/server_data_manager.h"
+#include "game/data/tables.h"
 #include "game/menus/tutorial/guide_win.h"
 #include "tests/game/menus/menu_scene_fixture.h"
 
@@ -41,6 +42,20 @@ TEST_F(GuideTest, TheOverlayReplaysTheUnlockThenMasksTheTargetAndSavesAtItsEndSt
   EXPECT_EQ(Guide().UIGuideStep, 2) << "saved as the end step is entered";
   Start();
   EXPECT_EQ(ServerDataManager::I().newGuideData().UIGuideStep, 2);
+}
+
+TEST_F(GuideTest, TakingTheNewPilotAwardStartsItsOverlay) {
+  Guide().UIGuideStep = 1;
+  EnterMenu();
+  auto* award = dynamic_cast<BrindleUI::UiBase*>(BrindleUI::UiManager::Instance().GetWindow("PlayerLevelUpWin"));
+  ASSERT_TRUE(award && award->isShowing());
+  EXPECT_FALSE(Overlay() && Overlay()->isShowing());
+  award->Hide();
+  GuideWin* overlay = Overlay();
+  ASSERT_TRUE(overlay && overlay->isShowing());
+  ASSERT_NE(overlay->CurrentGuideData, nullptr) << "the overlay runs the award's guide, not an empty screen";
+  EXPECT_EQ(overlay->CurrentGuideData->GuideID, 1u);
+  EXPECT_EQ(BrindleUI::PanelManager::Instance().CurrentScene()->PanelName, "BaseWinPanel");
 }
 
 TEST_F(GuideTest, ADragStepsHandStopsWithItsStep) {
