@@ -48,15 +48,8 @@ int main(int argc, char** argv) {
   options.scene = scene;
   options.scriptFolder = std::filesystem::absolute(script).parent_path();
 
-  std::ifstream in(script);
-  if (!in) {
-    fmt::print(stderr, "torvane-playtest: cannot read {}\n", script);
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<playtest::Line> lines;
-  if (!playtest::ParseScript(text.str(), lines, &error)) {
+  if (!playtest::ReadScript(script, lines, &error)) {
     fmt::print(stderr, "{}: {}\n", script, error);
     return 1;
   }

@@ -316,6 +316,7 @@ engine::canvas::RectTransform* ChargeButton(Driver& driver) {
 }
 
 struct Autopilot {
+  static constexpr const char* kFreeRevive = "RebirthWin/FreeRebirth";
   int frame = 0;
   int lastCharge = -kChargeEveryFrames;
   int circle = 1;  // which way it circles an enemy
@@ -327,6 +328,17 @@ struct Autopilot {
   int sidestepUntil = 0;
   engine::Vec3 sidestep{0};
 
+  // When the robot is down and a free revive is offered, it takes it, as a player
+  // would; the paid ones it leaves, so a second death ends the battle.
+  void TakeFreeRevive(Driver& driver) {
+    const Target offer = driver.Find(kFreeRevive);
+    if (!offer.found || !offer.visible || !offer.onScreen) return;
+    if (offer.reachable && !offer.reachable(offer.screen)) return;
+    buttonAt = offer.screen;
+    driver.runtime().Inject(Finger(kButtonFinger, engine::EventType::PointerDown, buttonAt, buttonAt));
+    buttonDown = true;
+  }
+
   void Think(Driver& driver, StickFinger& stick) {
     if (buttonDown) {
       driver.runtime().Inject(Finger(kButtonFinger, engine::EventType::PointerUp, buttonAt, buttonAt));
@@ -335,6 +347,7 @@ struct Autopilot {
     BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
     if (!player || !player->IsAlive || !FindStick(driver)) {
       stick.Lift(driver);
+      TakeFreeRevive(driver);
       return;
     }
     const engine::Vec3 at = player->GetObjectPosition();

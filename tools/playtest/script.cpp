@@ -1,8 +1,58 @@
 #include "tools/playtest/script.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <cmath>
 
 namespace playtest {
+
+namespace {
+constexpr int kMaxIncludeDepth = 8;
+
+bool ReadScriptAt(const std::filesystem::path& file, int depth, std::vector<Line>& lines, std::string* error) {
+  std::ifstream in(file);
+  if (!in) {
+    if (error) *error = "cannot read " + file.string();
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<Line> own;
+  if (!ParseScript(text.str(), own, error)) {
+    if (error) *error = file.filename().string() + ": " + *error;
+    return false;
+  }
+  for (Line& line : own) {
+    if (line.command != "include") {
+      lines.push_back(std::move(line));
+      continue;
+    }
+    if (line.args.size() != 1 || depth >= kMaxIncludeDepth) {
+      if (error)
+        *error = "line " + std::to_string(line.number) +
+                 (line.args.size() != 1 ? ": include takes one script" : ": includes nested too deep");
+      return false;
+    }
+    std::vector<Line> included;
+    if (!ReadScriptAt(file.parent_path() / line.args[0], depth + 1, included, error)) {
+      if (error) *error = "line " + std::to_string(line.number) + ": " + *error;
+      return false;
+    }
+    for (Line& step : included) {
+      step.number = line.number;
+      step.text = line.args[0] + ": " + step.text;
+      lines.push_back(std::move(step));
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool ReadScript(const std::filesystem::path& file, std::vector<Line>& lines, std::string* error) {
+  lines.clear();
+  return ReadScriptAt(file, 0, lines, error);
+}
 
 bool ParseScript(std::string_view text, std::vector<Line>& lines, std::string* error) {
   lines.clear();

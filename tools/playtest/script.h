@@ -9,6 +9,7 @@
 // A command starts on its line and then is polled once a frame until it is done
 // or fails; a command that is still waiting when its time runs out fails. The
 // script stops at the first failure, naming its line.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,11 @@ struct Line {
 // Splits a script into lines of words; "quoted words" keep their spaces, and
 // "#" starts a comment outside quotes. False with "line N: why" in `error`.
 bool ParseScript(std::string_view text, std::vector<Line>& lines, std::string* error);
+
+// Reads and parses a script file. A line `include NAME` is replaced by the lines of
+// the script NAME, named from this script's folder: steps that several scripts
+// share. An included line reports as the include line that brought it in.
+bool ReadScript(const std::filesystem::path& file, std::vector<Line>& lines, std::string* error);
 
 // How a running command answers each poll.
 struct Progress {
