@@ -1,7 +1,9 @@
 #include "game/core/mould_factory.h"
 
+#include <filesystem>
 #include <map>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/transform.h"
@@ -54,7 +56,13 @@ std::shared_ptr<engine::TemplateLibrary::Pending> MouldFactory::LoadAsync(
 
 std::string MouldFactory::createFromSprite(std::string_view name) {
   if (name.empty()) return {};
-  return BrindleUI::UiManager::Instance().stage().PicturePath("ui://01_Base/" + std::string(name));
+  const std::string path = BrindleUI::UiManager::Instance().stage().PicturePath("ui://01_Base/" + std::string(name));
+  if (path.empty()) return path;
+  // The stage names the file with the assets folder in front; the battle screen's
+  // images name it from inside that folder.
+  const std::filesystem::path inside =
+      std::filesystem::path(path).lexically_relative(engine::Application::Current().assets().root());
+  return inside.empty() || *inside.begin() == ".." ? path : inside.generic_string();
 }
 
 std::string MouldFactory::CreateFromVellumSprite(std::string_view name) {
