@@ -68,7 +68,9 @@ CanvasSystem::CanvasSystem(Application& app) : app_(app), owner_(std::make_uniqu
       kPointerHookOrder);
   world.AddHook(
       Phase::Cameras, owner_.get(), [this] { Layout(); }, kLayoutHookOrder);
-  if (Graphics* graphics = app.FindService<Graphics>()) graphics->overlay.Add(owner_.get(), [this] { DrawOverlay(); });
+  // Under the windows, whichever of the two came first.
+  if (Graphics* graphics = app.FindService<Graphics>())
+    graphics->sceneOverlay.Add(owner_.get(), [this] { DrawOverlay(); });
   overToken_ = app.Service<PointerOverUi>().Join([this](Vec2 pixel) { return IsPointerOverUi(pixel); });
 }
 

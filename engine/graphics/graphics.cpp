@@ -244,6 +244,7 @@ void Graphics::DrawNow() {
     cameraFinished.Raise();
   }
   if (order.empty()) cameraFinished.Raise();
+  sceneOverlay.Raise();
   overlay.Raise();
 }
 

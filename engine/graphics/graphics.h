@@ -124,7 +124,9 @@ class Graphics {
 
   // Draws every camera now (the draw phase of a frame calls it when drawing is on).
   void DrawNow();
-  // Raised after the cameras, for what draws over the scene (the UI layers).
+  // Raised after the cameras, for what draws over the scene: first the screens laid
+  // over the world (the battle screen, signs in the world), then the windows over those.
+  Event<> sceneOverlay;
   Event<> overlay;
   // Raised once a drawing starts, before any camera draws: meshes made for this
   // frame alone (particles, lines, trails) are handed to the renderer here.

@@ -57,7 +57,7 @@ class GameEnter : public engine::Component {
   static constexpr int kDefaultFps = 30;
   static constexpr int kDefaultQuality = 1;
 
-  bool IsShowFps = true;
+  bool IsShowFps = false;
   bool IsShowPipeUI = false;
   bool IsOutLog = true;
   bool IsUseDebugCommand = true;

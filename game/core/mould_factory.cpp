@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/transform.h"

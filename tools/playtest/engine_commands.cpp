@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -31,6 +33,9 @@ bool FindSceneObject(engine::Runtime& runtime, const std::string& path, Target& 
   if (!object) return false;
   out.found = true;
   out.visible = object->activeInHierarchy();
+  // A scene object "shows" where it stands, so that a script can note it and see it move.
+  const engine::Vec3 at = object->transform().position();
+  out.text = fmt::format("{:.2f} {:.2f} {:.2f}", at.x, at.y, at.z);
   if (engine::CameraView* camera = runtime.graphics().MainCamera()) {
     const engine::Vec3 p = camera->WorldToScreen(object->transform().position());
     const engine::IVec2 size = runtime.graphics().targetSize();
@@ -231,6 +236,47 @@ void AddEngineCommands(Driver& driver) {
     return Done();
   });
 
+  // The game's time scale, for hit stops and pauses: wait for it to dip, or check it.
+  c.Add("wait-for-time-scale", "wait-for-time-scale BELOW [SECONDS]", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 2, &why)) return Fail(why);
+    double below = 0, timeout = 10;
+    if (!engine::ParseDouble(line.args[0], below)) return Fail("wait-for-time-scale takes a time scale");
+    if (line.args.size() == 2 && !engine::ParseDouble(line.args[1], timeout)) return Fail("bad time-out");
+    auto dipped = [&driver, below] { return driver.runtime().app().world().clock().timeScale < below; };
+    if (dipped()) return Done();
+    return Started{Progress::Wait(), [dipped] { return dipped() ? Progress::Ok() : Progress::Wait(); }, timeout};
+  });
+
+  c.Add("expect-time-scale", "expect-time-scale VALUE", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    double wanted = 0;
+    if (!engine::ParseDouble(line.args[0], wanted)) return Fail("expect-time-scale takes a time scale");
+    const float scale = driver.runtime().app().world().clock().timeScale;
+    if (std::abs(scale - wanted) > 0.005)
+      return Fail(fmt::format("the time scale is {:.3f}, not {}", scale, line.args[0]));
+    return Done();
+  });
+
+  // A scene object noted as NAME has gone at least METRES from where it stood then.
+  c.Add("expect-moved", "expect-moved PATH NAME METRES", [&driver, noted](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 3, 3, &why)) return Fail(why);
+    double metres = 0;
+    if (!engine::ParseDouble(line.args[2], metres)) return Fail("expect-moved takes a distance in metres");
+    const auto found = noted->find(line.args[1]);
+    if (found == noted->end()) return Fail(fmt::format("nothing was noted as {}", line.args[1]));
+    engine::Vec3 was{0};
+    if (std::sscanf(found->second.c_str(), "%f %f %f", &was.x, &was.y, &was.z) != 3)
+      return Fail(fmt::format("{} was noted as \"{}\", which is no place", line.args[1], found->second));
+    engine::GameObject* object = driver.runtime().app().world().Find(line.args[0]);
+    if (!object) return Fail("no scene object is called " + line.args[0]);
+    const float gone = engine::math::Distance(object->transform().position(), was);
+    if (gone < metres) return Fail(fmt::format("{} went {:.2f} m, not {} m", line.args[0], gone, line.args[2]));
+    return Done();
+  });
+
   // With a text, PATH may be shown as long as its text no longer holds it (or, for
   // $NAME, differs from the noted text): a script can see a number change.
   c.Add("expect-no", "expect-no PATH [TEXT|$NAME]", [&driver, noted](const Line& line) {
@@ -312,23 +358,30 @@ void AddEngineCommands(Driver& driver) {
             }};
   });
 
-  c.Add("key", "key NAME", [&driver](const Line& line) {
+  c.Add("key", "key NAME [SECONDS]", [&driver](const Line& line) {
     std::string why;
-    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    if (!ArgCount(line, 1, 2, &why)) return Fail(why);
+    double seconds = 0;
+    if (line.args.size() == 2 && (!engine::ParseDouble(line.args[1], seconds) || seconds < 0))
+      return Fail("a key is held for a number of seconds");
     engine::PlatformEvent down;
     down.type = engine::EventType::KeyDown;
     down.key = line.args[0];
     driver.runtime().Inject(down);
-    auto step = std::make_shared<int>(0);
-    return Started{Progress::Wait(), [&driver, down, step] {
-                     if (++*step == 1) {
+    // Held for that many frames (at least one), then let go.
+    auto held = std::make_shared<long>(std::max(1L, std::lround(seconds * kFramesPerSecond)));
+    return Started{Progress::Wait(),
+                   [&driver, down, held] {
+                     if (*held < 0) return Progress::Ok();
+                     if (--*held == 0) {
                        engine::PlatformEvent up = down;
                        up.type = engine::EventType::KeyUp;
                        driver.runtime().Inject(up);
-                       return Progress::Wait();
+                       *held = -1;
                      }
-                     return Progress::Ok();
-                   }};
+                     return Progress::Wait();
+                   },
+                   seconds + 1};
   });
 
   c.Add("monkey", "monkey SECONDS", [&driver](const Line& line) {

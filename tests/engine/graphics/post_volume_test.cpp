@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "../render/render_fixture.h"
 #include "engine/graphics/graphics.h"
@@ -120,6 +122,15 @@ object Top
   Color window = Pixel({5, 5});
   EXPECT_NEAR(window.b, 0.6f, 0.02f) << "the overlay kept the main camera's picture, and the garage stayed away";
   EXPECT_NEAR(window.g, 0.4f, 0.02f);
+}
+
+TEST_F(GraphicsTest, ScreensOverTheWorldDrawBeforeTheWindowsWhoeverCameFirst) {
+  Scene(kGreyRoom);
+  std::vector<std::string> order;
+  graphics->overlay.Add(&order, [&order] { order.push_back("windows"); });
+  graphics->sceneOverlay.Add(&order, [&order] { order.push_back("screens"); });
+  Frame();
+  EXPECT_EQ(order, (std::vector<std::string>{"screens", "windows"}));
 }
 
 TEST_F(GraphicsTest, TheShaderClockFollowsScaledTimeAndStopsAtZero) {

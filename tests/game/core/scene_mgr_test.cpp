@@ -44,6 +44,14 @@ TEST_F(SceneFlowTest, FirstLoginLoadsNoSceneAndGoesOnToTheTutorial) {
   EXPECT_FALSE(UiManager::Instance().IsOpenWindow("LoadingWin"));
 }
 
+// A scene started on its own, without the login's settings, draws no frame rate:
+// that overlay is for development and shows only when asked for.
+TEST_F(SceneFlowTest, TheFrameRateIsNotDrawnUnlessAskedFor) {
+  Scenes();
+  Frames(2);
+  EXPECT_FALSE(Scenes().FPS);
+}
+
 TEST_F(SceneFlowTest, GoingToTheLoginClearsListenersSoundsPlayerAndHud) {
   app->world().LoadFirstScene("LoginScene");
   int players = 0;

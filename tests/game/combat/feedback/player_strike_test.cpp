@@ -3,8 +3,21 @@
 // reaction set carries its own vibration count, which is how the tests tell them apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
+#include "engine/camera/cameras.h"
 #include "engine/graphics/graphics.h"
+#include "engine/scene/application.h"
+#include "engine/scene/templates.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "game/combat/feedback/player_strike.h"
+#include "game/services/camera_settings.h"
+#include "game/services/render_scripts.h"
 #include "tests/game/player/vehicle_fixture.h"
 
 namespace vehicle_test {
@@ -137,3 +150,72 @@ TEST_F(VehicleTest, TheRoverCarriesTheHitReactionsAndItsRobotsRimPulses) {
 
 }  // namespace
 }  // namespace vehicle_test
+
+namespace {
+
+// The battle scenes' camera rig carries what the robot's hit reactions name: each
+// shake tier kicks the camera harder than the one below, and a flash tints the
+// screen's edges and lets them fall back to rest.
+class BattleCameraTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    app = std::make_unique<engine::Application>(
+        engine::Application::Options{std::filesystem::path(TORVANE_SOURCE_ASSETS), 5});
+    app->AddService<engine::TemplateLibrary>(*app);
+    app->AddService<engine::Graphics>(*app);
+    app->Service<engine::AnimationSystem>();
+    cameras = &app->Service<engine::Cameras>();
+    ASSERT_TRUE(app->Service<engine::TemplateLibrary>().BuildScene(app->world(), GetParam()));
+    engine::GameObject* rig = app->world().Find("Cameras");
+    ASSERT_TRUE(rig);
+    settings = rig->GetComponent<CameraSettings>();
+    look = rig->GetComponent<VignetteTool>();
+    Frames(2);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app->Frame(1.0f / 60);
+  }
+  void Fire(const char* trigger) {
+    settings->CamAnimator->ResetTrigger(trigger);
+    settings->CamAnimator->SetTrigger(trigger);
+  }
+
+  std::unique_ptr<engine::Application> app;
+  engine::Cameras* cameras = nullptr;
+  CameraSettings* settings = nullptr;
+  VignetteTool* look = nullptr;
+};
+
+TEST_P(BattleCameraTest, ShakesHarderByTierAndFlashesBackToRest) {
+  ASSERT_TRUE(settings && settings->CamAnimator) << "the camera has no animator for the hit triggers";
+  ASSERT_TRUE(look);
+  const engine::Vec3 at = settings->transform().position();
+  float below = 0;
+  for (const char* tier : {"Shake_Light", "Shake_Mid", "Shake_Heavy"}) {
+    Fire(tier);
+    float peak = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+      Frames(1);
+      peak = std::max(peak, engine::math::Length(cameras->ShakeAt(at)));
+    }
+    EXPECT_GT(peak, below) << tier;
+    below = peak;
+    Frames(30);  // the impulse fades
+  }
+  const float rest = look->Intensity;
+  for (const char* flash : {"Flash_Red", "Flash_White"}) {
+    Fire(flash);
+    float peak = rest;
+    for (int frame = 0; frame < 20; ++frame) {
+      Frames(1);
+      peak = std::max(peak, look->Intensity);
+    }
+    EXPECT_GT(peak, rest + 0.2f) << flash;
+    Frames(40);
+    EXPECT_NEAR(look->Intensity, rest, 1e-3f) << flash;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, BattleCameraTest, ::testing::Values("Battle01", "RandomChallenge01"));
+
+}  // namespace
