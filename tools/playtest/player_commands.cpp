@@ -264,12 +264,15 @@ bool WorthChasing(SceneRandomChallenge* mode, engine::Vec3 player, EnemyControll
   return !here || InRoom(*here, enemy.GetObjectPosition());
 }
 
+// The nearest enemy worth chasing. One that stands waiting for the robot to come
+// into its segment is left for then: walking at it would push the robot into the
+// rock between, while the way on leads through the gate.
 EnemyController* NearestEnemy(engine::World& world, engine::Vec3 from, float& distance) {
   auto* challenge = dynamic_cast<SceneRandomChallenge*>(SceneMgr::I().CurrentScene());
   EnemyController* best = nullptr;
   distance = 0;
   for (EnemyController* enemy : world.FindObjectsOfType<EnemyController>()) {
-    if (!WorthChasing(challenge, from, *enemy)) continue;
+    if (!enemy->IsEnableBehavior || !WorthChasing(challenge, from, *enemy)) continue;
     const float d = engine::math::Length(enemy->GetObjectPosition() - from);
     if (!best || d < distance) {
       best = enemy;
@@ -317,6 +320,8 @@ engine::canvas::RectTransform* ChargeButton(Driver& driver) {
 
 struct Autopilot {
   static constexpr const char* kFreeRevive = "RebirthWin/FreeRebirth";
+  static constexpr const char* kSlotReel = "Reels/Panel/Reel1";
+  static constexpr const char* kChestPick = "WeaponAccPickWin/Acc_Btn/AccOffer";
   int frame = 0;
   int lastCharge = -kChargeEveryFrames;
   int circle = 1;  // which way it circles an enemy
@@ -326,17 +331,18 @@ struct Autopilot {
   engine::Vec3 lastAt{0};
   int lastCheck = 0;
   int sidestepUntil = 0;
+  int stuckTimes = 0;  // stuck checks in a row
   engine::Vec3 sidestep{0};
 
-  // When the robot is down and a free revive is offered, it takes it, as a player
-  // would; the paid ones it leaves, so a second death ends the battle.
-  void TakeFreeRevive(Driver& driver) {
-    const Target offer = driver.Find(kFreeRevive);
-    if (!offer.found || !offer.visible || !offer.onScreen) return;
-    if (offer.reachable && !offer.reachable(offer.screen)) return;
+  // A finger on something the battle offers: down now, up at the next think.
+  bool Press(Driver& driver, const char* path) {
+    const Target offer = driver.Find(path);
+    if (!offer.found || !offer.visible || !offer.onScreen) return false;
+    if (offer.reachable && !offer.reachable(offer.screen)) return false;
     buttonAt = offer.screen;
     driver.runtime().Inject(Finger(kButtonFinger, engine::EventType::PointerDown, buttonAt, buttonAt));
     buttonDown = true;
+    return true;
   }
 
   void Think(Driver& driver, StickFinger& stick) {
@@ -344,10 +350,17 @@ struct Autopilot {
       driver.runtime().Inject(Finger(kButtonFinger, engine::EventType::PointerUp, buttonAt, buttonAt));
       buttonDown = false;
     }
+    // A slot machine or a chest that has stopped the world waits for a pick.
+    if (Press(driver, kSlotReel) || Press(driver, kChestPick)) {
+      stick.Lift(driver);
+      return;
+    }
     BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
     if (!player || !player->IsAlive || !FindStick(driver)) {
       stick.Lift(driver);
-      TakeFreeRevive(driver);
+      // Down, it takes a free revive when one is offered, as a player would; the
+      // paid ones it leaves, so a second death ends the battle.
+      Press(driver, kFreeRevive);
       return;
     }
     const engine::Vec3 at = player->GetObjectPosition();
@@ -374,17 +387,23 @@ struct Autopilot {
           glm::dot(player->transform().forward(), toward) > kChargeAhead)
         Charge(driver);
     }
-    // Pushing into a wall or a crate: walk sideways for a moment, as a player would.
+    // Pushing into a wall or a crate: walk sideways for a moment, as a player would;
+    // still stuck, back out of the corner, for longer each time.
     if (frame - lastCheck >= 60) {
       if (stick.down() && engine::math::Length(at - lastAt) < kStuckMove) {
-        sidestep = glm::cross(engine::math::Up(), want) * static_cast<float>(circle);
-        sidestepUntil = frame + kSidestepFrames;
+        ++stuckTimes;
+        const float back = stuckTimes > 1 ? 1.0f : 0.3f;
+        sidestep =
+            engine::math::Normalize(glm::cross(engine::math::Up(), want) * static_cast<float>(circle) - want * back);
+        sidestepUntil = frame + kSidestepFrames * std::min(stuckTimes, 3);
         circle = -circle;
+      } else if (frame >= sidestepUntil) {
+        stuckTimes = 0;
       }
       lastAt = at;
       lastCheck = frame;
     }
-    if (frame < sidestepUntil) want = engine::math::Normalize(sidestep - want * 0.3f);
+    if (frame < sidestepUntil) want = sidestep;
     stick.Push(driver, StickFor(want));
   }
 
