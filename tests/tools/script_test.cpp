@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tools/playtest/script.h"
 
 namespace playtest {
@@ -18,6 +21,37 @@ TEST(Script, ParsesWordsQuotesAndComments) {
   EXPECT_EQ(lines[2].args, (std::vector<std::string>{"Hub/Start"}));
   EXPECT_FALSE(ParseScript("ok\nexpect \"open\n", lines, &error));
   EXPECT_EQ(error, "line 2: unclosed quote");
+}
+
+// An included script's lines stand in for the include, each reporting as it; a
+// missing script, a bare include and an include of itself are refused.
+TEST(Script, IncludesSharedStepsFromTheScriptsFolder) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "torvane-script-include";
+  std::filesystem::create_directories(folder / "steps");
+  auto write = [&](const std::filesystem::path& name, const char* text) { std::ofstream(folder / name) << text; };
+  write("steps/award.play", "tap Award/Take\nwait 1\n");
+  write("main.play", "wait 2\ninclude steps/award.play\ntap Hub/Start\n");
+  write("missing.play", "include steps/none.play\n");
+  write("bare.play", "wait 1\ninclude\n");
+  write("loop.play", "include loop.play\n");
+
+  std::vector<Line> lines;
+  std::string error;
+  ASSERT_TRUE(ReadScript(folder / "main.play", lines, &error)) << error;
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].command, "tap");
+  EXPECT_EQ(lines[1].args, (std::vector<std::string>{"Award/Take"}));
+  EXPECT_EQ(lines[1].number, 2);
+  EXPECT_EQ(lines[2].number, 2);
+  EXPECT_EQ(lines[3].number, 3);
+
+  EXPECT_FALSE(ReadScript(folder / "missing.play", lines, &error));
+  EXPECT_NE(error.find("line 1: cannot read"), std::string::npos) << error;
+  EXPECT_FALSE(ReadScript(folder / "bare.play", lines, &error));
+  EXPECT_EQ(error, "line 2: include takes one script");
+  EXPECT_FALSE(ReadScript(folder / "loop.play", lines, &error));
+  EXPECT_NE(error.find("nested too deep"), std::string::npos) << error;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Script, RunsCommandsOverFramesAndNamesTheFailingLine) {
