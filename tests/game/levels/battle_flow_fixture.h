@@ -58,6 +58,14 @@ class BattleFlowTest : public LevelsTest {
     WriteAsset("Moulds/Levels/Test/C.mould", segmentC);
   }
 
+  // The usual levels: every segment one wave of one point, passed by killing it,
+  // each wave started by its trigger; then the game starts.
+  void StartWithKillSegments() {
+    const std::string kill = Segment("S", 1, "MoveConditionType_KillEnemy", "UpdateEnemyType_OnTrigger");
+    WriteLevels(kill, kill, kill);
+    Start();
+  }
+
   // Enters the sub-level as the debug entry does, and lets the first segment settle.
   void Play(uint32_t subLevel) {
     world().SetSceneBuilder([](engine::World&, const std::string&) { return true; });

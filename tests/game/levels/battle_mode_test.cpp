@@ -20,9 +20,7 @@ class BattleModeTest : public levels_test::BattleFlowTest {
  protected:
   void SetUp() override {
     BattleFlowTest::SetUp();
-    const std::string kill = Segment("S", 1, "MoveConditionType_KillEnemy", "UpdateEnemyType_OnTrigger");
-    WriteLevels(kill, kill, kill);
-    Start();
+    StartWithKillSegments();
     Play(902);
     Frames(200);  // the first segment has settled and the loading has ended
   }

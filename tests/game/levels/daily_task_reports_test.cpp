@@ -17,9 +17,7 @@ class DailyTaskReportsTest : public BattleFlowTest {
  protected:
   void SetUp() override {
     BattleFlowTest::SetUp();
-    const std::string kill = Segment("S", 1, "MoveConditionType_KillEnemy", "UpdateEnemyType_OnTrigger");
-    WriteLevels(kill, kill, kill);
-    Start();
+    StartWithKillSegments();
     saved_ = SceneSeams::Of().AddTaskCompleteCount;
     SceneSeams::Of().AddTaskCompleteCount = [this](int subType, int count) { reports.emplace_back(subType, count); };
   }

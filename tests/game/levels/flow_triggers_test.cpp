@@ -25,9 +25,7 @@ class FlowTriggersTest : public levels_test::BattleFlowTest {
  protected:
   void SetUp() override {
     BattleFlowTest::SetUp();
-    const std::string kill = Segment("S", 1, "MoveConditionType_KillEnemy", "UpdateEnemyType_OnTrigger");
-    WriteLevels(kill, kill, kill);
-    Start();
+    StartWithKillSegments();
     SceneSeams::Of().AddMode = [](eSceneType, engine::GameObject& object) -> SceneBase* {
       return object.AddComponent<CountingClean>();
     };

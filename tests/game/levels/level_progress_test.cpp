@@ -15,9 +15,7 @@ class LevelProgressTest : public BattleFlowTest {
  protected:
   void SetUp() override {
     BattleFlowTest::SetUp();
-    const std::string kill = Segment("S", 1, "MoveConditionType_KillEnemy", "UpdateEnemyType_OnTrigger");
-    WriteLevels(kill, kill, kill);
-    Start();
+    StartWithKillSegments();
     Play(901);
     auto& record = ServerDataManager::I().LevelData();
     ServerDatas::LevelProgressMap progress;

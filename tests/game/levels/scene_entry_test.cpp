@@ -20,9 +20,7 @@ class SceneEntryTest : public levels_test::BattleFlowTest {
  protected:
   void SetUp() override {
     BattleFlowTest::SetUp();
-    const std::string kill = Segment("S", 1, "MoveConditionType_KillEnemy", "UpdateEnemyType_OnTrigger");
-    WriteLevels(kill, kill, kill);
-    Start();
+    StartWithKillSegments();
     Play(902);
     player = world().CreateObject("Player");
     player->SetLayer(world().layers().IndexOf("Player"));
