@@ -62,8 +62,17 @@ void BaseController::OnLateFrame() {
   if (world().clock().frame % kHitStatusFrames == 0) GetHitStatus.clear();
 }
 
+namespace {
+// The bars are parts of the head bar object: once that is gone (the battle's scene
+// unloaded under a unit that outlives it, as the player's vehicle does), so are they.
+void ForgetGoneBars(BaseController& unit) {
+  if (!unit.HpInfoObject.Get()) unit._HeadBloodBar = unit._ArmorBar = nullptr;
+}
+}  // namespace
+
 void BaseController::SetCurHP(float value) {
   curHP_ = std::max(value, 0.0f);
+  ForgetGoneBars(*this);
   if (!_HeadBloodBar) return;
   const float fraction = BarFraction(value, MaxHP());
   if (_HeadBloodBar->CurValue() == fraction) {
@@ -76,6 +85,7 @@ void BaseController::SetCurHP(float value) {
 
 void BaseController::SetCurArmor(float value) {
   curArmor_ = std::max(value, 0.0f);
+  ForgetGoneBars(*this);
   if (!_ArmorBar) return;
   const float fraction = BarFraction(value, MaxArmor());
   if (_ArmorBar->CurValue() == fraction) return;

@@ -93,12 +93,40 @@ TEST_F(DamagePipelineTest, BarsOfAUnitWithoutMaximumShowNoNaN) {
     void SetCurHp(float) override {}
   } hp, armor;
   TestUnit* unit = Spawn(engine::Vec3(0), 0);
+  unit->HpInfoObject = app->world().CreateObject("head bar");
   unit->_HeadBloodBar = &hp;
   unit->_ArmorBar = &armor;
   unit->SetCurHP(0);
   unit->SetCurArmor(5);
   EXPECT_EQ(hp.value, 0);
   EXPECT_EQ(armor.value, 0);
+}
+
+// The player's vehicle outlives the battle whose scene held its head bar: once the
+// bar's object is gone, setting health and armour leaves its bars alone.
+TEST_F(DamagePipelineTest, AUnitWhoseHeadBarIsGoneNoLongerDrivesIt) {
+  struct Bar : UIHpBar {
+    int writes = 0;
+    float CurValue() const override { return -1; }
+    void SetCurValue(float) override { ++writes; }
+    void SetHpText(float) override { ++writes; }
+    void SetCurHp(float) override { ++writes; }
+  } hp, armor;
+  TestUnit* unit = Spawn();
+  engine::GameObject* bar = app->world().CreateObject("head bar");
+  unit->HpInfoObject = bar;
+  unit->_HeadBloodBar = &hp;
+  unit->_ArmorBar = &armor;
+  unit->SetCurHP(50);
+  EXPECT_GT(hp.writes, 0);
+  hp.writes = 0;
+  app->world().Destroy(bar);
+  Frames(1);
+  unit->SetCurHP(40);
+  unit->SetCurArmor(3);
+  EXPECT_EQ(hp.writes, 0);
+  EXPECT_EQ(armor.writes, 0);
+  EXPECT_FLOAT_EQ(unit->CurHP(), 40);
 }
 
 TEST_F(DamagePipelineTest, InvincibleNumberPausesForFiftyStepsOfPhysics) {
