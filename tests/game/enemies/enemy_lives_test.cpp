@@ -10,7 +10,20 @@
 namespace enemies_test {
 namespace {
 
-class EnemyLivesTest : public EnemyTest {};
+class EnemyLivesTest : public EnemyTest {
+ protected:
+  // The point brings one enemy back, as its refill does.
+  void Refill(UpdateEnemys* point) {
+    point->ExcuteUpdateEnemy(1);
+    Seconds(point->RefreshTime + 0.05f);
+  }
+  // Whether the enemy stays where its new life began for two seconds.
+  bool StandsStill(EnemyController* enemy) {
+    const engine::Vec3 start = enemy->GetObjectPosition();
+    Seconds(2);
+    return enemy->GetObjectPosition() == start;
+  }
+};
 
 TEST_F(EnemyLivesTest, AFirstBatchIsGrownHittableAndCounted) {
   UpdateEnemys* point = Point(9001, 2, 2);
@@ -61,8 +74,7 @@ TEST_F(EnemyLivesTest, ACorpseGoesBackToThePoolAfterItsTimeAndComesBackClean) {
   EXPECT_EQ(GamePool::I().ParkedEnemyCount(9001), 1u);
 
   // The next spawn takes the same object, as a new life.
-  point->ExcuteUpdateEnemy(1);
-  Seconds(point->RefreshTime + 0.05f);
+  Refill(point);
   ASSERT_EQ(point->AllEnemys.size(), 2u);
   EXPECT_EQ(&Enemy(point, 1)->gameObject(), body);
   EXPECT_EQ(GamePool::I().ParkedEnemyCount(9001), 0u);
@@ -99,12 +111,9 @@ TEST_F(EnemyLivesTest, AThrownCorpseLeavesNoFlightForItsNextLife) {
   EXPECT_FALSE(flight->enabled());
   EXPECT_FALSE(flight->EnableUpdate);
 
-  point->ExcuteUpdateEnemy(1);
-  Seconds(point->RefreshTime + 0.05f);
+  Refill(point);
   ASSERT_EQ(Enemy(point, 1), grunt);
-  const engine::Vec3 start = grunt->GetObjectPosition();
-  Seconds(2);
-  EXPECT_EQ(grunt->GetObjectPosition(), start) << "no flight, landing roll or timer of the last life moves it";
+  EXPECT_TRUE(StandsStill(grunt)) << "no flight, landing roll or timer of the last life moves it";
   EXPECT_EQ(grunt->BumpState(), eCarBumpState::eCarBumpState_None);
   Kill(grunt);
   Seconds(grunt->fadeTime + 0.1f);
@@ -125,12 +134,9 @@ TEST_F(EnemyLivesTest, APushStillRunningAtDeathDoesNotDragItsNextLife) {
   ASSERT_TRUE(grunt->bDeathToPool);
   EXPECT_EQ(grunt->transform().position(), Common::CommonFunction::RemovePos) << "parked, not pushed on";
 
-  point->ExcuteUpdateEnemy(1);
-  Seconds(point->RefreshTime + 0.05f);
+  Refill(point);
   ASSERT_EQ(Enemy(point, 1), grunt);
-  const engine::Vec3 start = grunt->GetObjectPosition();
-  Seconds(2);
-  EXPECT_EQ(grunt->GetObjectPosition(), start) << "the last life's push is over";
+  EXPECT_TRUE(StandsStill(grunt)) << "the last life's push is over";
 }
 
 TEST_F(EnemyLivesTest, DeathRunsOncePerLifeWhoeverCallsIt) {
@@ -148,8 +154,7 @@ TEST_F(EnemyLivesTest, ABirthWindowRefusesHitsThenHandsTheAiBack) {
   UpdateEnemys* point = Point(9005, 1, 4);
   point->IsPaushEnemyAI = true;
   Frames(1);
-  point->ExcuteUpdateEnemy(1);
-  Seconds(point->RefreshTime + 0.05f);
+  Refill(point);
   ASSERT_EQ(point->AllEnemys.size(), 2u);
   EnemyController* reborn = Enemy(point, 1);
   EXPECT_TRUE(reborn->IsRebrith);
