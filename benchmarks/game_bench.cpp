@@ -351,8 +351,8 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "torvane-bench: {}\n", error);
     return 1;
   }
-  std::string folder = (std::filesystem::temp_directory_path() / "torvane-bench-XXXXXX").string();
-  if (!mkdtemp(folder.data())) {
+  const std::filesystem::path folder = playtest::MakeTemporaryFolder("torvane-bench");
+  if (folder.empty()) {
     fmt::print(stderr, "torvane-bench: no temporary data folder\n");
     return 1;
   }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
 #include "engine/graphics/graphics.h"
@@ -22,6 +24,12 @@ bool IsRoutineGameLine(std::string_view message) {
   return colour != BLog::ERROR_COLOR;
 }
 }  // namespace
+
+std::filesystem::path MakeTemporaryFolder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
 
 Driver::Driver(DriverOptions options)
     : options_(std::move(options)),

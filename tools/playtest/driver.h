@@ -91,6 +91,10 @@ class Driver {
   std::unique_ptr<Listener> listener_;
 };
 
+// A new folder under the system's temporary one, named PREFIX-XXXXXX; empty when
+// none can be made. A run with no data folder of its own plays on one.
+std::filesystem::path MakeTemporaryFolder(const std::string& prefix);
+
 // wait, wait-for, expect, expect-no, expect-error, shot, hash, restart, key, tap (scene objects).
 void AddEngineCommands(Driver& driver);
 // Canvas elements ("Hud/Skill") as tap, expect and wait-for targets.

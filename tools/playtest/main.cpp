@@ -30,12 +30,11 @@ int main(int argc, char** argv) {
   }
   bool temporary = false;
   if (dataDir.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvane-playtest-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    dataDir = playtest::MakeTemporaryFolder("torvane-playtest").string();
+    if (dataDir.empty()) {
       fmt::print(stderr, "torvane-playtest: no temporary data folder\n");
       return 1;
     }
-    dataDir = pattern;
     temporary = true;
   }
   options.dataDir = engine::OpenDataFolder(dataDir, &error);
