@@ -14,7 +14,10 @@ TEST_F(SceneFlowTest, TheFirstLoginBuildsTheProgressAndSelectionsNeverAddToIt) {
   auto& levels = ServerDataManager::I().LevelData();
   ASSERT_TRUE(levels.CurrentLevelProgress.has_value());
   const auto& planet = levels.CurrentLevelProgress->at(0);
-  ASSERT_EQ(planet.size(), 3u);
+  const auto* planetRow = Table::DataCache::Get<TableMainLevels>(1);
+  ASSERT_NE(planetRow, nullptr);
+  const size_t areas = planetRow->LevelNodeIDs.size();
+  ASSERT_EQ(planet.size(), areas);
   EXPECT_EQ(planet.at(0)->levelID, 2001u);
   EXPECT_FALSE(planet.at(0)->IsActive);
   ASSERT_EQ(planet.at(0)->ChallengeLevelDatas.size(), 2u);
@@ -35,7 +38,7 @@ TEST_F(SceneFlowTest, TheFirstLoginBuildsTheProgressAndSelectionsNeverAddToIt) {
   Scenes().CurPlanetIndex = 4;
   EXPECT_EQ(Scenes().GetBattleSceneID(), 0u);
   EXPECT_EQ(levels.CurrentLevelProgress->size(), 1u);
-  EXPECT_EQ(planet.size(), 3u);
+  EXPECT_EQ(planet.size(), areas);
 
   // Built once: a later login leaves the saved progress as it is.
   planet.at(0)->IsActive = true;
