@@ -225,7 +225,12 @@ int Horde(playtest::DriverOptions options) {
   }
   Bench bench(std::move(options));
   std::string error;
+  // The autopilot may clear the first segment and drive on into the next.
   const std::string script = std::string(kIntoBattle) + R"(
+expect-error 通过地形
+expect-error 加载地形
+expect-error 通过地形
+expect-error 加载地形
 horde 125
 autoplay 6
 record h125
