@@ -54,8 +54,8 @@ void AnimationSystem::RunAnimators() {
   const Clock& clock = world_.clock();
   running_ = true;
   // Over a copy: an event may enable another animator, which then first runs next frame.
-  const std::vector<Ref<Component>> list = animators_;
-  for (const Ref<Component>& ref : list) {
+  runList_.assign(animators_.begin(), animators_.end());
+  for (const Ref<Component>& ref : runList_) {
     auto* animator = static_cast<Animator*>(ref.Get());
     if (!animator || !animator->IsActiveAndEnabled() || IsParked(animator->transform().position())) continue;
     animator->Update(animator->updateMode == AnimatorUpdateMode::Real ? clock.realFrameTime : clock.frameTime);
@@ -66,8 +66,8 @@ void AnimationSystem::RunAnimators() {
 
 void AnimationSystem::RunConstraints() {
   running_ = true;
-  const std::vector<Ref<Component>> list = constraints_;
-  for (const Ref<Component>& ref : list) {
+  runList_.assign(constraints_.begin(), constraints_.end());
+  for (const Ref<Component>& ref : runList_) {
     auto* c = static_cast<Constraint*>(ref.Get());
     if (c && c->IsActiveAndEnabled() && !IsParked(c->transform().position())) c->ApplyConstraint();
   }

@@ -43,6 +43,7 @@ class AnimationSystem {
   World& world_;
   std::vector<Ref<Component>> animators_;    // by instance id: creation order
   std::vector<Ref<Component>> constraints_;  // likewise
+  std::vector<Ref<Component>> runList_;      // the copy a pass walks, reused each frame
   bool running_ = false;
 };
 

@@ -58,6 +58,9 @@ struct Binding {
   float layerWeight = 0;
   float lastWritten[4] = {0, 0, 0, 0};
   bool hasWritten = false;
+  // The array a colour or numbers field is written with, kept so that a write
+  // each frame reuses it.
+  Value numbers;
   bool inLayer = false;
   bool touched = false;
   bool wasTouched = false;
@@ -272,23 +275,25 @@ bool ReadFieldBase(Binding& b, Component& c) {
 }
 
 void WriteField(Binding& b, Component& c) {
-  Value v;
+  Value scalar;
+  const Value* v = &scalar;
   switch (b.kind) {
-    case FieldKind::Bool: v = Value(b.result[0] > 0.5f); break;
-    case FieldKind::Integer: v = Value(static_cast<int64_t>(math::RoundToInt(b.result[0]))); break;
-    case FieldKind::Number: v = Value(static_cast<double>(b.result[0])); break;
+    case FieldKind::Bool: scalar = Value(b.result[0] > 0.5f); break;
+    case FieldKind::Integer: scalar = Value(static_cast<int64_t>(math::RoundToInt(b.result[0]))); break;
+    case FieldKind::Number: scalar = Value(static_cast<double>(b.result[0])); break;
     case FieldKind::Colour:
     case FieldKind::Numbers: {
-      Value::Array items;
-      for (int i = 0; i < b.channels; ++i) items.emplace_back(static_cast<double>(b.result[i]));
-      v = Value(std::move(items));
+      Value::Array& items = b.numbers.items();
+      items.resize(static_cast<size_t>(b.channels));
+      for (int i = 0; i < b.channels; ++i) items[static_cast<size_t>(i)] = Value(static_cast<double>(b.result[i]));
+      v = &b.numbers;
       break;
     }
   }
   std::vector<FieldError> ignored;
   ReadContext ctx;
   ctx.errors = &ignored;
-  b.fieldEntry->access->Read(&c, v, ctx);
+  b.fieldEntry->access->Read(&c, *v, ctx);
 }
 
 }  // namespace

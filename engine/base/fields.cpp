@@ -1,5 +1,7 @@
 #include "engine/base/fields.h"
 
+#include <algorithm>
+
 #include "engine/base/text_tree.h"
 
 namespace engine {
@@ -114,34 +116,47 @@ bool ReadInteger(const Value& v, int64_t& out) {
   return true;
 }
 
+// Reads exactly `count` numbers; `out` is written only when they all read. Animators
+// write fields through here every frame, so it keeps off the heap.
 bool ReadFloats(const Value& v, float* out, int count) {
-  std::vector<std::string_view> parts;
-  std::vector<double> numbers;
+  constexpr int kMost = 16;
+  if (count < 0 || count > kMost) return false;
+  float numbers[kMost];
+  int n = 0;
+  const auto keep = [&](double d) {
+    if (n < count) numbers[n] = static_cast<float>(d);
+    ++n;
+  };
   if (v.IsArray()) {
     for (const Value& item : v.items()) {
       double d = 0;
       if (!ReadNumber(item, d)) return false;
-      numbers.push_back(d);
+      keep(d);
     }
   } else if (v.IsString()) {
-    for (std::string_view part : Split(v.StringRef(), ',')) {
+    std::string_view rest = v.StringRef();
+    for (;;) {
+      const size_t comma = rest.find(',');
       double d = 0;
-      if (!ParseDouble(part, d)) return false;
-      numbers.push_back(d);
+      if (!ParseDouble(rest.substr(0, comma), d)) return false;
+      keep(d);
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
     }
   } else if (v.IsObject()) {
     static constexpr const char* kNames[] = {"x", "y", "z", "w"};
+    if (count > 4) return false;
     for (int i = 0; i < count; ++i) {
       const Value* item = v.Find(kNames[i]);
       double d = 0;
       if (!item || !ReadNumber(*item, d)) return false;
-      numbers.push_back(d);
+      keep(d);
     }
   } else {
     return false;
   }
-  if (static_cast<int>(numbers.size()) != count) return false;
-  for (int i = 0; i < count; ++i) out[i] = static_cast<float>(numbers[i]);
+  if (n != count) return false;
+  std::copy(numbers, numbers + count, out);
   return true;
 }
 

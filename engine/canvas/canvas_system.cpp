@@ -94,16 +94,16 @@ float CanvasSystem::Scale() const { return ui::ViewportFit::For(viewport_).scale
 
 Vec2 CanvasSystem::OverlaySize() const { return Vec2(viewport_) / Scale(); }
 
-std::vector<Canvas*> CanvasSystem::Ordered() const {
-  std::vector<Canvas*> order = canvases_;
-  // Signs in the world lie under the screen; then sort order, then creation.
-  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+void CanvasSystem::Order() {
+  order_.assign(canvases_.begin(), canvases_.end());
+  // Signs in the world lie under the screen; then sort order, then creation, which
+  // breaks every tie, so a plain sort gives the one order.
+  std::sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
     const bool aWorld = a->renderMode == RenderMode::WorldSpace, bWorld = b->renderMode == RenderMode::WorldSpace;
     if (aWorld != bWorld) return aWorld;
     if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
     return a->gameObject().serial() < b->gameObject().serial();
   });
-  return order;
 }
 
 // ---- layout ------------------------------------------------------------------
@@ -146,7 +146,8 @@ void CanvasSystem::Layout() {
   hits_.clear();
   steps_.clear();
   laidOut_ = 0;
-  for (Canvas* canvas : Ordered()) {
+  Order();
+  for (Canvas* canvas : order_) {
     if (!canvas->IsActiveAndEnabled()) continue;
     RectTransform* root = canvas->gameObject().GetComponent<RectTransform>();
     if (!root) continue;

@@ -81,7 +81,7 @@ class CanvasSystem {
   struct WalkState;
   void Add(Canvas* canvas);
   void Remove(Canvas* canvas);
-  std::vector<Canvas*> Ordered() const;
+  void Order();  // fills order_
   void PlaceRoot(Canvas& canvas, RectTransform& root, ui::Affine2& screenFromRoot, bool& visible);
   void Walk(RectTransform& rt, const ui::Affine2& screenFromLocal, Vec2 size, WalkState state);
   void DrawElement(ui::UiRenderer& ui, RectTransform& rt, float alpha);
@@ -92,6 +92,7 @@ class CanvasSystem {
 
   Application& app_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> order_;   // canvases_ in layout order, refilled each layout
   std::vector<Hit> hits_;        // in draw order
   std::vector<DrawStep> steps_;  // the last layout's drawing
   std::vector<Press> presses_;

@@ -179,7 +179,10 @@ void ParticleSystem::Emit(int count) {
   const bool world = space == SimulationSpace::World;
   const Vec3 origin = world ? transform().position() : Vec3(0);
   const Quat turn = world ? transform().rotation() : math::Identity();
-  for (int i = 0; i < count && particles_.size() < size_t(std::max(maxParticles, 0)); ++i) {
+  const size_t most = size_t(std::max(maxParticles, 0));
+  // Room for all at once, so that a pooled effect's bursts never grow the list again.
+  if (count > 0 && particles_.capacity() < most) particles_.reserve(most);
+  for (int i = 0; i < count && particles_.size() < most; ++i) {
     Vec3 at(0), direction(0, 0, 1);
     switch (shape) {
       case EmitShape::Point: {

@@ -199,6 +199,20 @@ struct NavigationWorld::Impl {
   uint64_t frame = 0;
   std::unique_ptr<BuildJob> job;
 
+  // What a plan is made from. The dynamic bake asks for a build every frame; while
+  // these stand as they did when a plan last found nothing to do, there is no need
+  // to plan again.
+  struct PlanInputs {
+    Vec3 boxCenter{0}, boxSize{0};
+    uint64_t sources = 0, mesh = 0;
+    bool operator==(const PlanInputs&) const = default;
+  };
+  uint64_t sourcesVersion = 0;  // bumped whenever a source is added, removed or changes shape
+  std::optional<PlanInputs> settled;
+
+  PlanInputs Inputs() const { return {boxCenter, boxSize, sourcesVersion, stats.version}; }
+  bool Settled() const { return settled && *settled == Inputs(); }
+
   explicit Impl(const NavigationSettings& s) : settings(s) {
     settings.build = Sanitised(s.build);
     const NavBuildSettings& b = settings.build;
@@ -283,13 +297,16 @@ struct NavigationWorld::Impl {
     uint64_t h = navigation_detail::HashBytes(&s.shapeHash, sizeof(s.shapeHash), 0);
     h = navigation_detail::HashBytes(&snap.localToWorld, sizeof(Mat4), h);
     const unsigned char walkable = snap.walkable ? 1 : 0;
-    snap.hash = navigation_detail::HashBytes(&walkable, 1, h);
+    const uint64_t hash = navigation_detail::HashBytes(&walkable, 1, h);
+    if (hash != snap.hash) ++sourcesVersion;
+    snap.hash = hash;
   }
 
   NavSourceId AddSource(Source s) {
     Refresh(s);
     const NavSourceId id = sources.Add(std::move(s));
     sourceOrder.push_back(id.slot);
+    ++sourcesVersion;
     return id;
   }
 
@@ -629,6 +646,7 @@ bool NavigationWorld::SetWalkable(NavSourceId id, bool walkable) {
 bool NavigationWorld::RemoveSource(NavSourceId id) {
   if (!impl_->sources.Remove(id)) return false;
   std::erase(impl_->sourceOrder, id.slot);
+  ++impl_->sourcesVersion;
   return true;
 }
 
@@ -643,8 +661,12 @@ void NavigationWorld::SetBuildBox(Vec3 center, Vec3 size) {
 
 bool NavigationWorld::BuildNow() {
   impl_->Cancel();
+  if (impl_->Settled()) return false;
   BuildPlan plan = impl_->Plan();
-  if (plan.Unchanged()) return false;
+  if (plan.Unchanged()) {
+    impl_->settled = impl_->Inputs();
+    return false;
+  }
   const std::atomic<bool> never{false};
   std::vector<TileResult> results = navigation_detail::BuildTiles(plan, never);
   impl_->Adopt(plan, results);
@@ -653,8 +675,12 @@ bool NavigationWorld::BuildNow() {
 
 NavBuildStart NavigationWorld::StartBuild() {
   if (impl_->job) return NavBuildStart::Busy;
+  if (impl_->Settled()) return NavBuildStart::Unchanged;
   BuildPlan plan = impl_->Plan();
-  if (plan.Unchanged()) return NavBuildStart::Unchanged;
+  if (plan.Unchanged()) {
+    impl_->settled = impl_->Inputs();
+    return NavBuildStart::Unchanged;
+  }
   auto job = std::make_unique<BuildJob>();
   job->plan = std::move(plan);
   job->startFrame = impl_->frame;

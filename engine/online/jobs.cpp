@@ -6,8 +6,10 @@
 #include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -161,8 +163,23 @@ std::exception_ptr Wait(tbb::task_arena& arena, Job& job) {
 
 void JobSystem::Complete(const JobHandle& handle) {
   if (!handle.job_) return;
-  std::vector<const Job*> chain;
-  for (const Job* job = handle.job_.get(); job; job = job->after.get()) chain.push_back(job);
+  // Taken before waiting lets the chain go. It is short as a rule: on the stack then,
+  // since a frame completes its jobs every frame.
+  constexpr size_t kShortChain = 8;
+  std::array<const Job*, kShortChain> shortChain{};
+  std::vector<const Job*> longChain;
+  size_t length = 0;
+  for (const Job* job = handle.job_.get(); job; job = job->after.get(), ++length) {
+    if (length < kShortChain) {
+      shortChain[length] = job;
+      continue;
+    }
+    if (longChain.empty()) longChain.assign(shortChain.begin(), shortChain.end());
+    longChain.push_back(job);
+  }
+  const std::span<const Job* const> chain = length <= kShortChain
+                                                ? std::span<const Job* const>(shortChain.data(), length)
+                                                : std::span<const Job* const>(longChain);
   std::exception_ptr error = Wait(pool_->arena, *handle.job_);
   // Only waited jobs leave the list: a task group must not die while its task runs.
   std::erase_if(pool_->open, [&](const auto& job) { return std::ranges::find(chain, job.get()) != chain.end(); });

@@ -650,13 +650,21 @@ uint8_t CharacterController::Move(Vec3 motion) {
   }
   const uint8_t result = flags_;
   const Ref<GameObject> self(&gameObject());
+  std::vector<Ref<Component>> nested;
+  std::vector<Ref<Component>>& receivers = delivering_ ? nested : receivers_;
+  const bool outermost = !delivering_;
+  delivering_ = true;
   for (size_t i = start; i < hits_.size() && self; ++i) {
     const ControllerHit hit = hits_[i];
-    std::vector<Ref<Component>> receivers;
+    receivers.clear();
     for (const auto& c : gameObject().components())
       if (c->IsAlive()) receivers.emplace_back(c.get());
     for (const auto& r : receivers)
       if (Component* c = r.Get()) Guarded(world(), *c, "OnControllerHit", [&] { c->OnControllerHit(hit); });
+  }
+  if (outermost) {
+    delivering_ = false;
+    receivers_.clear();
   }
   hits_.resize(start);
   return result;

@@ -235,6 +235,10 @@ class CharacterController : public Collider {
   Vec3 velocity_{0};
   uint8_t flags_ = kCollidedNone;
   std::vector<ControllerHit> hits_;  // scratch of the move in progress
+  // Who hears each hit, reused from move to move; a hit hook that moves the
+  // controller again gathers its own.
+  std::vector<Ref<Component>> receivers_;
+  bool delivering_ = false;
 };
 
 struct RaycastHit {

@@ -74,10 +74,13 @@ void LocalAdService::Show(std::string placement, AdCallbacks callbacks) {
 }
 
 void LocalAdService::Update() {
-  // Calls queued during these wait for the next frame.
-  std::deque<std::function<void()>> due;
-  due.swap(later_);
-  for (auto& call : due) call();
+  // Calls queued during these wait for the next frame. An empty queue costs
+  // nothing: even an empty deque takes memory.
+  if (!later_.empty()) {
+    std::deque<std::function<void()>> due;
+    due.swap(later_);
+    for (auto& call : due) call();
+  }
   Refresh();
 }
 

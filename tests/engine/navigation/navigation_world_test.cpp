@@ -501,6 +501,17 @@ TEST(NavigationBuild, UnchangedInputSkipsTheRebuildAndChangesRebuildOnlyTheirTil
   EXPECT_EQ(world.MeshStats().tilesRebuilt, 1);
   EXPECT_EQ(world.MeshStats().version, built.version + 1);
   EXPECT_EQ(world.StartBuild(), NavBuildStart::Unchanged);
+  // Whatever else a plan is made from still brings a build after one that found nothing.
+  world.SetWalkable(crate, true);
+  EXPECT_TRUE(world.BuildNow());
+  EXPECT_FALSE(world.BuildNow());
+  world.SetWalkable(crate, false);
+  EXPECT_TRUE(world.BuildNow());
+  const NavSourceId second = world.AddBox(At({-16, 1, -16}), {2, 2, 2}, false);
+  EXPECT_TRUE(world.BuildNow());
+  EXPECT_FALSE(world.BuildNow());
+  world.RemoveSource(second);
+  EXPECT_TRUE(world.BuildNow());
   // The tile built alone joins its old neighbours.
   const NavAgentId agent = world.AddAgent({16, 0, 10});
   ASSERT_TRUE(world.SetDestination(agent, {-16, 0, -10}));
