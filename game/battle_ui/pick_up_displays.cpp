@@ -163,7 +163,6 @@ void TempWeaponUI::InitTempWeapons(const std::vector<uint32_t>& WeaponIDs, int u
   FlyIcons.clear();
   MaxUseCount = CurrentUseCount = usecount;
   if (engine::canvas::Image* fill = Progress.Get()) fill->fillAmount = 1;
-  SetUiVisible(true);
   if (engine::Animator* animator = UIAnimator.Get()) animator->SetInteger("LevelCount", usecount);
   isInit = true;
   for (size_t i = 0; i < WeaponIDs.size(); ++i) {
@@ -176,6 +175,8 @@ void TempWeaponUI::InitTempWeapons(const std::vector<uint32_t>& WeaponIDs, int u
       WeaponDatas.push_back(row);
     if (i < FlyWeapons.size()) FlyIcons[static_cast<int>(i)] = row->weaponIcon;
   }
+  // Only the icons given weapons fly in; the spare ones would show as blank squares.
+  SetUiVisible(true);
   if (WeaponDatas.size() > 1) {
     SetWeaponIcon();
     SetWeaponIcon();
@@ -200,11 +201,12 @@ void TempWeaponUI::SetWeaponIcon() {
 void TempWeaponUI::ShowUI() { Fire(UIAnimator, "Show"); }
 
 void TempWeaponUI::SetUiVisible(bool visible) {
-  for (const auto& fly : FlyWeapons) {
-    engine::canvas::RectTransform* icon = fly.Get();
+  for (size_t i = 0; i < FlyWeapons.size(); ++i) {
+    engine::canvas::RectTransform* icon = FlyWeapons[i].Get();
     if (!icon) continue;
-    icon->gameObject().SetActive(visible);
-    if (!visible) continue;
+    const bool shown = visible && FlyIcons.count(static_cast<int>(i)) > 0;
+    icon->gameObject().SetActive(shown);
+    if (!shown) continue;
     if (auto* animator = icon->gameObject().GetComponent<engine::Animator>()) {
       animator->ResetTrigger("Show");
       animator->SetTrigger("Show");
@@ -246,8 +248,8 @@ void TempWeaponUI::StartFlights() {
     const engine::Transform* mount = WeaponIconPoint(index);
     const engine::Vec3 source = mount ? mount->position() : engine::Vec3(0);
     const engine::Vec2 start = Common::CommonFunction::World2UI(source, CanvasSize);
-    BLog::LogError(fmt::format("FlyWeaponUI Start:({}, {}) End:({}, {}) src:({}, {}, {})", start.x, start.y,
-                               EndPosition.x, EndPosition.y, source.x, source.y, source.z));
+    BLog::Log(fmt::format("FlyWeaponUI Start:({}, {}) End:({}, {}) src:({}, {}, {})", start.x, start.y, EndPosition.x,
+                          EndPosition.y, source.x, source.y, source.z));
     fly->anchoredPosition = start;
     const engine::Vec2 to = EndPosition;
     ScriptlingExtents::ToInvokeDo(

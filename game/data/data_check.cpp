@@ -1,15 +1,19 @@
 #include "game/data/data_check.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "engine/scene/application.h"
 #include "fmt/format.h"
 #include "game/data/level_property.h"
 #include "game/data/localization_manager.h"
 #include "game/data/tables.h"
+#include "pugixml.hpp"
 
 namespace Table {
 
@@ -239,6 +243,45 @@ void CheckTexts(Report& r) {
     if (!keys.insert(row.TextKey).second) r.Error("the text key '{}' is there twice", row.TextKey);
 }
 
+// Every text key that the tables name and the code looks up by name is in
+// TableLanguage, so no raw key ever reaches the screen; each pack fills them all
+// (CheckLanguagePack).
+template <class T>
+void TextColumns(Report& r, std::initializer_list<std::string T::*> columns) {
+  for (const auto& row : DataCache::GetTable<T>())
+    for (std::string T::*column : columns) Text(r, row.*column, std::string(T::kTableName));
+}
+
+void CheckTextKeysNamed(Report& r) {
+  TextColumns<TableAccessorieGroup>(r, {&TableAccessorieGroup::name, &TableAccessorieGroup::dest});
+  TextColumns<TableCar>(r, {&TableCar::VehicleName, &TableCar::Condition});
+  TextColumns<TableCarAppearance>(r, {&TableCarAppearance::name});
+  TextColumns<TableCarDriver>(r, {&TableCarDriver::name});
+  TextColumns<TableDailyTasks>(r, {&TableDailyTasks::LanguageID});
+  TextColumns<TableEquip>(r, {&TableEquip::ParamName, &TableEquip::AdditionalPropertyDest});
+  TextColumns<TableHonorToken>(r, {&TableHonorToken::MedalLanguageID, &TableHonorToken::CheapLanguageID});
+  TextColumns<TableItem>(r, {&TableItem::ItemName, &TableItem::ItemDest});
+  TextColumns<TableMainUIGuide>(r, {&TableMainUIGuide::DialogText});
+  TextColumns<TableNewGuideAward>(r, {&TableNewGuideAward::Dest, &TableNewGuideAward::SpecialAwardDest});
+  TextColumns<TablePlayerSkills>(r, {&TablePlayerSkills::SkillName, &TablePlayerSkills::SkillDes});
+  TextColumns<TablePlotDialog>(r, {&TablePlotDialog::DialogText});
+  TextColumns<TableStore>(r, {&TableStore::name, &TableStore::dest, &TableStore::buyDest, &TableStore::ChestDest});
+  TextColumns<TableWeapon>(r, {&TableWeapon::weaponName, &TableWeapon::attackDesc});
+  TextColumns<Tablelevels>(r, {&Tablelevels::LevelName});
+  TextColumns<Tablepassiveskills>(r, {&Tablepassiveskills::name, &Tablepassiveskills::dest});
+  TextColumns<Tablesublevels>(r, {&Tablesublevels::LevelName, &Tablesublevels::Chapter});
+  TextColumns<Tabletreebranch>(r, {&Tabletreebranch::name, &Tabletreebranch::dest});
+  TextColumns<Tabletreetrunk>(r, {&Tabletreetrunk::name, &Tabletreetrunk::DifficultyName});
+  // The keys that the windows' code asks for by name.
+  static constexpr std::string_view kCodeKeys =
+      "BattleNum_1 DisplayName DriverMaxSkillTips DriverSkillTips Equip_1001_ParamName Equip_1002_ParamName "
+      "Equip_1003_ParamName RandomChallengeNeedAccCount StarFailInfo1 StarFailInfo2 StarInfo0 StarInfo1 "
+      "StarInfo2 StarInfo3 StarInfo4 StarInfoGetStar StarInfoOverTime StarInfoTime StarReward0 StarReward1 "
+      "StarReward2 StarReward3 StarReward4 Tips_100 Tips_101 Tips_103 Tips_105 Tips_106 Tips_107 Tips_108 "
+      "Tips_109 Tips_110 Tips_111 Tips_112 Tips_113 Tips_114";
+  for (std::string_view key : engine::Split(kCodeKeys, ' ')) Text(r, std::string(key), "the game's code");
+}
+
 void CheckMessageBoxes(Report& r) {
   for (const auto& box : DataCache::GetTable<TableMessageBox>()) {
     for (const std::string* key : {&box.Title, &box.Message, &box.ApplyButtonName, &box.CancelButtonName})
@@ -315,7 +358,11 @@ const std::map<std::string, std::function<void(Report&)>, CaseInsensitiveLess>& 
        }},
       {"TablePlayerLevel", CheckPlayerLevels},
       {"TableDayRefreshData", CheckDayRefresh},
-      {"TableLanguage", CheckTexts},
+      {"TableLanguage",
+       [](Report& r) {
+         CheckTexts(r);
+         CheckTextKeysNamed(r);
+       }},
       {"TableMessageBox", CheckMessageBoxes},
       {"TableNpc", CheckEnemies},
       {"TableHitObject", CheckHitObjects},
@@ -338,6 +385,36 @@ void CheckLanguagePack(Report& r, const std::string& language) {
   if (!Has<TableLanguage>("DisplayName")) r.Error("the pack has no DisplayName");
 }
 
+// The windows' own strings: every "@Package.Window.Key" that a UI package shows is
+// in the pack, and not empty.
+void CheckPackStrings(Report& r, const std::filesystem::path& assets, const std::string& path) {
+  pugi::xml_document document;
+  if (!document.load_file((assets / path).string().c_str())) {
+    r.Error("the pack cannot be read as XML");
+    return;
+  }
+  std::map<std::string, std::string> strings;
+  for (pugi::xml_node node : document.child("resources").children("string"))
+    strings[node.attribute("name").value()] = node.child_value();
+  std::error_code error;
+  const std::regex key("@([A-Za-z0-9_]+\\.[A-Za-z0-9_.]+)");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "Vellum", error)) {
+    if (entry.path().extension() != ".ui") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string content = text.str();
+    for (std::sregex_iterator it(content.begin(), content.end(), key), end; it != end; ++it) {
+      const std::string name = (*it)[1].str();
+      const auto found = strings.find(name);
+      if (found == strings.end())
+        r.Error("the pack has no string '{}', which {} shows", name, entry.path().filename().string());
+      else if (found->second.empty())
+        r.Error("the pack's string '{}' is empty", name);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<engine::FieldError> CheckDataFile(engine::Application& app, const std::string& path) {
@@ -355,6 +432,7 @@ std::vector<engine::FieldError> CheckDataFile(engine::Application& app, const st
     if (auto check = TableChecks().find(name); check != TableChecks().end()) check->second(report);
   } else if (path.starts_with("Vellum/Language/")) {
     CheckLanguagePack(report, name);
+    CheckPackStrings(report, app.options().assets, path);
   } else {
     report.Error("not a table or a language pack");
   }

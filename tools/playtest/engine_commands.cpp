@@ -304,11 +304,21 @@ void AddEngineCommands(Driver& driver) {
     return Done();
   });
 
-  c.Add("shot", "shot NAME", [&driver](const Line& line) {
+  // A script that runs the same steps twice (in two languages, say) names each
+  // run's pictures apart.
+  auto shotPrefix = std::make_shared<std::string>();
+  c.Add("shot-prefix", "shot-prefix [PREFIX]", [shotPrefix](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 0, 1, &why)) return Fail(why);
+    *shotPrefix = line.args.empty() ? "" : line.args[0];
+    return Done();
+  });
+
+  c.Add("shot", "shot NAME", [&driver, shotPrefix](const Line& line) {
     std::string why;
     if (!ArgCount(line, 1, 1, &why)) return Fail(why);
     std::filesystem::create_directories(driver.options().shots);
-    const auto file = driver.options().shots / (line.args[0] + ".png");
+    const auto file = driver.options().shots / (*shotPrefix + line.args[0] + ".png");
     if (!driver.runtime().Shot(file, &why)) return Fail("no picture: " + why);
     fmt::print("shot {}\n", file.string());
     return Done();

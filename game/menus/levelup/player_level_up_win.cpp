@@ -44,8 +44,15 @@ std::string ItemPicture(const TableItem& item) {
   }
 }
 
-void FillEntry(Component& entry, const std::string& picture, const std::string& detail, int count) {
+// An entry names what is given above its description; the special award has a
+// description alone.
+void FillEntry(Component& entry, const std::string& picture, const std::string& name, const std::string& detail,
+               int count) {
   if (Widget* icon = entry.GetChild("Icon"); icon && !picture.empty()) icon->SetIcon("ui://01_Base/" + picture);
+  if (Widget* title = entry.GetChild("name")) {
+    title->SetVisible(!name.empty());
+    title->SetText(name);
+  }
   if (Widget* text = entry.GetChild("detail")) text->SetText(detail);
   if (Widget* amount = entry.GetChild("ItemCount")) {
     amount->SetVisible(count > 1);
@@ -72,11 +79,12 @@ void PlayerLevelUpWin::InitUI(uint32_t id) {
   const LocalizationManager& texts = LocalizationManager::I();
   if (Widget* condition = GetObjectByName("NewPlayerCondition")) condition->SetText(texts.GetValue(row->Dest));
   int count = 0;
-  auto addEntry = [this, &count](const std::string& picture, const std::string& detail, int amount) {
+  auto addEntry = [this, &count](const std::string& picture, const std::string& name, const std::string& detail,
+                                 int amount) {
     ++count;
     if (!AwardList) return;
     if (auto* entry = dynamic_cast<Component*>(AwardList->AddItemFromPool()))
-      FillEntry(*entry, picture, detail, amount);
+      FillEntry(*entry, picture, name, detail, amount);
   };
   if (!row->AwardItems.empty())
     for (std::string_view award : ScriptlingExtents::Split(row->AwardItems, ';')) {
@@ -86,11 +94,11 @@ void PlayerLevelUpWin::InitUI(uint32_t id) {
       if (parts.size() != 2 || !ParseWhole(parts[0], itemID) || !ParseWhole(parts[1], amount)) continue;
       const TableItem* item = Table::DataCache::Get<TableItem>(itemID);
       if (!item) continue;
-      addEntry(ItemPicture(*item), texts.GetValue(item->ItemDest), amount);
+      addEntry(ItemPicture(*item), texts.GetValue(item->ItemName), texts.GetValue(item->ItemDest), amount);
       menus_awards::Grant(itemID, amount);
     }
   if (row->SpecialAwardType == 1) {
-    addEntry(row->SpecialAwardIcon, texts.GetValue(row->SpecialAwardDest), 0);
+    addEntry(row->SpecialAwardIcon, {}, texts.GetValue(row->SpecialAwardDest), 0);
     auto& player = ServerDataManager::I().MainPlayerData();
     player.EnableCarSkill = true;
     player.SaveData();

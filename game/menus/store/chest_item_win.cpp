@@ -94,7 +94,10 @@ void ChestItemWin::OnChestApplyBtnClick() {
   }
   // The drawn items are already held: the reveal only shows them.
   SetPage(UiCtrls, "OpenChest", "true");
-  if (Widget* count = GetObjectByName("ChestItemCount")) count->SetText(std::to_string(drawn.size()));
+  if (Widget* count = GetObjectByName("ChestItemCount")) {
+    count->SetText(std::to_string(drawn.size()));
+    count->SetVisible(true);
+  }
   ChestItems = std::move(drawn);
   if (ItemUIList) ItemUIList->RemoveChildrenToPool();
   if (Widget* big = GetObjectByName("ChestItem")) big->SetVisible(false);
@@ -110,6 +113,11 @@ void ChestItemWin::OnChestOpenBtnClick() {
   if (show) show->Stop(false);
   const ItemPtr item = ChestItems.front();
   ChestItems.erase(ChestItems.begin());
+  // The count under the chest is what is still inside: none once all are out.
+  if (Widget* count = GetObjectByName("ChestItemCount")) {
+    count->SetText(std::to_string(ChestItems.size()));
+    count->SetVisible(!ChestItems.empty());
+  }
   Widget* row = ItemUIList ? ItemUIList->AddItemFromPool() : nullptr;
   Widget* big = GetObjectByName("ChestItem");
   if (big) big->SetVisible(true);

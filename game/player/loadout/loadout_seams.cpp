@@ -127,4 +127,12 @@ void InstallLoadoutSeams(SceneSeams& seams) {
     if (MainPlayerLogic* player = Player()) player->ShowWeaponRangeRender(show);
   };
   seams.ReadLevelStartInfo = ReadLevelStartInfo;
+  // A revive: health back to its share of the maximum, then the rebirth with its effect.
+  seams.Rebirth = [](float hprate) {
+    MainPlayerLogic* player = Player();
+    NewCarController* car = player ? player->_CarController() : nullptr;
+    if (!car) return;
+    car->SetCurHP(car->MaxHP() * hprate);
+    car->Rebrith(true);
+  };
 }

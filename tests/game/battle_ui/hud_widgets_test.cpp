@@ -183,6 +183,10 @@ TEST_F(HudWidgetsTest, ATemporaryWeaponSetCyclesItsIconsAndCountsItsUsesDown) {
   TempWeaponUI& temp = Temp();
   EXPECT_EQ(temp.WeaponDatas.size(), 1u) << "the same weapon on two mounts is one weapon; an unknown id is left out";
   EXPECT_EQ(temp.FlyIcons.size(), 2u);
+  ASSERT_GT(temp.FlyWeapons.size(), 2u);
+  for (size_t i = 0; i < temp.FlyWeapons.size(); ++i)
+    EXPECT_EQ(temp.FlyWeapons[i]->gameObject().activeSelf(), i < 2)
+        << "only the icons given a weapon fly in, not blank ones: icon " << i;
   EXPECT_EQ(temp.WeaponIcon1->sprite, temp.WeaponIcon2->sprite);
   EXPECT_FALSE(temp.isUpdate);
   Frames(1);

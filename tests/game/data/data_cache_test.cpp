@@ -144,5 +144,34 @@ TEST_F(TablesTest, AssetCheckFindsBrokenLinks) {
   }
 }
 
+// A key that a table names, or that a window shows, and that a language lacks
+// would reach the screen raw.
+TEST_F(TablesTest, AssetCheckFindsTextKeysWithoutText) {
+  Start(AssetsWith("TableItem", R"([{"ID": 100, "ItemType": 1, "ItemName": "Item_Nope", "ItemDest": ""}])"));
+  const auto errors = Table::CheckDataFile(*app, "table/TableLanguage.json");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().ToString().find("'Item_Nope'"), std::string::npos) << errors.front().ToString();
+
+  const auto assets = folder / "assets";
+  std::filesystem::copy(ShippedAssets() / "Vellum", assets / "Vellum", std::filesystem::copy_options::recursive);
+  const auto pack = assets / "Vellum/Language/ChineseSimplified.xml";
+  std::string text = ReadFile(pack);
+  const std::string dropped = R"(<string name="04_Battle.Pause.Continue">)";
+  const size_t at = text.find(dropped);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + dropped.size() - 2, "Gone");
+  const std::string emptied = R"(<string name="04_Battle.Pause.Leave">)";
+  const size_t leave = text.find(emptied);
+  ASSERT_NE(leave, std::string::npos);
+  text.erase(leave + emptied.size(), text.find("</string>", leave) - leave - emptied.size());
+  WriteFile(pack, text);
+  std::string found;
+  for (const auto& e : Table::CheckDataFile(*app, "Vellum/Language/ChineseSimplified.xml"))
+    found += e.ToString() + "\n";
+  EXPECT_NE(found.find("no string '04_Battle.Pause.Continue'"), std::string::npos) << found;
+  EXPECT_NE(found.find("string '04_Battle.Pause.Leave' is empty"), std::string::npos) << found;
+  EXPECT_TRUE(Table::CheckDataFile(*app, "Vellum/Language/English.xml").empty());
+}
+
 }  // namespace
 }  // namespace data_test

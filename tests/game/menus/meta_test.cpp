@@ -180,7 +180,13 @@ TEST_F(MetaTest, AChestIsOpenedOneItemATapAfterItsPriceAndItemsAreTaken) {
   const size_t count = window->ChestItems.size();
   ASSERT_GE(count, 4u);
   EXPECT_GE(Player().coinCount, 200) << "held before the reveal";
-  for (size_t i = 0; i < count; ++i) window->OnChestOpenBtnClick();
+  engine::widgets::Widget* left = window->GetObjectByName("ChestItemCount");
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->text(), std::to_string(count));
+  window->OnChestOpenBtnClick();
+  EXPECT_EQ(left->text(), std::to_string(count - 1)) << "the count is what is still in the chest";
+  for (size_t i = 1; i < count; ++i) window->OnChestOpenBtnClick();
+  EXPECT_FALSE(left->visible()) << "an empty chest shows no count";
   EXPECT_TRUE(window->ChestItems.empty());
   EXPECT_EQ(window->ItemUIList->numItems(), static_cast<int>(count));
   EXPECT_EQ(window->UiCtrls.at("ShowItemList")->selectedPage(), "false") << "only when the last reveal ends";
