@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_system.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
@@ -166,7 +167,7 @@ TEST_F(RayCullTest, TheShippedGateWallFadesTheRockBetweenTheCameraAndTheVehicle)
   vehicle->transform().SetPosition({-4, 0, 23});
   camera->transform().SetPosition({-4, 9, 14});
   Check();
-  EXPECT_EQ(west->material, "materials/see_through_rock.material");
+  EXPECT_EQ(west->material, "materials/see_through.material");
   EXPECT_EQ(east->material, rock);
 
   // Far beyond it: the rock is behind the camera's ray again.
@@ -180,6 +181,30 @@ TEST_F(RayCullTest, TheShippedGateWallFadesTheRockBetweenTheCameraAndTheVehicle)
   camera->transform().SetPosition({-4, 9, 6});
   Check();
   EXPECT_EQ(west->material, rock);
+}
+
+// The shipped exit gate, shut behind a vehicle that stands just beyond it: its
+// shutter fades under the same check.
+TEST_F(RayCullTest, TheShippedGateFadesItsShutterBetweenTheCameraAndTheVehicle) {
+  cull->CullLayer = {"Default"};
+  cull->RayDistance = 12;
+  app->Service<engine::AnimationSystem>();  // the gate's animators
+  engine::TemplateLibrary& library = app->Service<engine::TemplateLibrary>();
+  engine::GameObject* gate = library.Instantiate("Moulds/Levels/Parts/Gate.mould");
+  ASSERT_NE(gate, nullptr);
+  gate->transform().SetPosition({0, 0, 20});
+  auto* shutter = gate->transform().Find("Door")->gameObject().GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(shutter, nullptr);
+  const std::string steel = shutter->material;
+  Frames(1);
+  vehicle->transform().SetPosition({0, 0, 23});
+  camera->transform().SetPosition({0, 9, 14});
+  Check();
+  EXPECT_EQ(shutter->material, "materials/see_through.material");
+  vehicle->transform().SetPosition({0, 0, 40});
+  camera->transform().SetPosition({0, 9, 31});
+  Check();
+  EXPECT_EQ(shutter->material, steel);
 }
 
 TEST_F(EnvironmentTest, AFollowerOutsideABattleRemovesItself) {
