@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_system.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/templates.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/levels/environment/environment_objects.h"
@@ -142,6 +144,67 @@ TEST_F(RayCullTest, AMissingRendererIsReported) {
   EXPECT_EQ(Logged("RayCullObject Render不能为空!ObjectName:Broken RenderIndex:0"), 1);
   object->OnCull();
   EXPECT_TRUE(object->IsCull);
+}
+
+// The shipped gate wall under the battle camera's check (its ray stops 12 m out,
+// on the default layer): the rock half that the vehicle has just driven past
+// fades, the other half and the rock ahead stay solid.
+TEST_F(RayCullTest, TheShippedGateWallFadesTheRockBetweenTheCameraAndTheVehicle) {
+  cull->CullLayer = {"Default"};
+  cull->RayDistance = 12;
+  engine::TemplateLibrary& library = app->Service<engine::TemplateLibrary>();
+  engine::GameObject* wall = library.Instantiate("Moulds/Levels/Parts/GateWall.mould");
+  ASSERT_NE(wall, nullptr);
+  wall->transform().SetPosition({0, 0, 20});
+  auto* west = wall->transform().Find("West")->gameObject().GetComponent<engine::MeshRenderer>();
+  auto* east = wall->transform().Find("East")->gameObject().GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(west, nullptr);
+  ASSERT_NE(east, nullptr);
+  const std::string rock = west->material;
+  Frames(1);
+
+  // Just through the opening, west of it: the camera looks down across the west rock.
+  vehicle->transform().SetPosition({-4, 0, 23});
+  camera->transform().SetPosition({-4, 9, 14});
+  Check();
+  EXPECT_EQ(west->material, "materials/see_through.material");
+  EXPECT_EQ(east->material, rock);
+
+  // Far beyond it: the rock is behind the camera's ray again.
+  vehicle->transform().SetPosition({-4, 0, 40});
+  camera->transform().SetPosition({-4, 9, 31});
+  Check();
+  EXPECT_EQ(west->material, rock);
+
+  // Still before the wall, which stands ahead of the vehicle: it stays solid.
+  vehicle->transform().SetPosition({-4, 0, 15});
+  camera->transform().SetPosition({-4, 9, 6});
+  Check();
+  EXPECT_EQ(west->material, rock);
+}
+
+// The shipped exit gate, shut behind a vehicle that stands just beyond it: its
+// shutter fades under the same check.
+TEST_F(RayCullTest, TheShippedGateFadesItsShutterBetweenTheCameraAndTheVehicle) {
+  cull->CullLayer = {"Default"};
+  cull->RayDistance = 12;
+  app->Service<engine::AnimationSystem>();  // the gate's animators
+  engine::TemplateLibrary& library = app->Service<engine::TemplateLibrary>();
+  engine::GameObject* gate = library.Instantiate("Moulds/Levels/Parts/Gate.mould");
+  ASSERT_NE(gate, nullptr);
+  gate->transform().SetPosition({0, 0, 20});
+  auto* shutter = gate->transform().Find("Door")->gameObject().GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(shutter, nullptr);
+  const std::string steel = shutter->material;
+  Frames(1);
+  vehicle->transform().SetPosition({0, 0, 23});
+  camera->transform().SetPosition({0, 9, 14});
+  Check();
+  EXPECT_EQ(shutter->material, "materials/see_through.material");
+  vehicle->transform().SetPosition({0, 0, 40});
+  camera->transform().SetPosition({0, 9, 31});
+  Check();
+  EXPECT_EQ(shutter->material, steel);
 }
 
 TEST_F(EnvironmentTest, AFollowerOutsideABattleRemovesItself) {
