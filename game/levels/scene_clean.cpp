@@ -232,6 +232,14 @@ void SceneTreeChallenge::OnLevelPass(bool isPass) {
   // A branch is its own record: the main level chosen on the map is left as it was.
   SceneBattle::OnLevelPass(isPass);
   if (isPass) LevelLinks::CountDailyTask(LevelLinks::DailyTask::PassCleanScene);
+  // A lent car goes back with its battle. While it was current nothing could be
+  // stored, so the battle's rewards are stored now, on the player's own car.
+  auto& profile = ServerDataManager::I().MainPlayerData();
+  if (const auto& role = profile.CurrentRole(); role && role->IsTempRole) {
+    profile.SetCurrentRole(nullptr);
+    profile.SetCurrentDriverData(nullptr);
+    profile.SaveData();
+  }
   auto* tree = dynamic_cast<Property::TreeChallengeLevelProperty*>(SceneMgr::I().levelProperty.get());
   auto& record = ServerDataManager::I().LevelData();
   if (!isPass || !tree || !tree->TreetrunkCfg || !tree->TreeBranchCfg || !record.TreeChallengeDatas) return;

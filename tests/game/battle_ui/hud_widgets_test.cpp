@@ -14,6 +14,8 @@
 #include "game/battle_ui/battle_ui.h"
 #include "game/battle_ui/pick_up_displays.h"
 #include "game/battle_ui/progress_widgets.h"
+#include "game/core/mould_factory.h"
+#include "game/data/data_cache.h"
 #include "game/data/tables.h"
 #include "game/enemies/update_enemys.h"
 #include "game/levels/terrain_property.h"
@@ -195,10 +197,16 @@ TEST_F(HudWidgetsTest, ATemporaryWeaponSetCyclesItsIconsAndCountsItsUsesDown) {
   temp.CurrentIconIndex = 0;
   hud.ShowTempWeaponUI({10001, 10101, 11101}, 5);
   EXPECT_TRUE(temp.isUpdate) << "three weapons cycle through the two slots";
+  const std::string gun = temp.WeaponIcon1->sprite;
   const std::string missile = temp.WeaponIcon2->sprite;
+  const std::string mortar =
+      MouldFactory::CreateFromVellumSprite(Table::DataCache::Get<TableWeapon>(11101u)->weaponIcon);
+  ASSERT_NE(mortar, gun);
+  ASSERT_NE(mortar, missile);
   Frames(40);
   EXPECT_EQ(temp.CurrentIconIndex, 3);
-  EXPECT_EQ(temp.WeaponIcon1->sprite, missile) << "the third weapon goes into the first slot";
+  EXPECT_EQ(temp.WeaponIcon1->sprite, mortar) << "the third weapon goes into the first slot";
+  EXPECT_EQ(temp.WeaponIcon2->sprite, missile);
 
   hud.CutDownTempWeaponUseCount(2);
   EXPECT_TRUE(temp.CutDownEffect->activeSelf());

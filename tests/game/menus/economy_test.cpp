@@ -1,4 +1,5 @@
 #include "game/core/scene_mgr.h"
+#include "game/data/data_cache.h"
 #include "game/data/tables.h"
 #include "game/menus/items/chest_item_manager.h"
 #include "game/menus/items/day_refresh_data_manager.h"
@@ -43,14 +44,19 @@ TEST_F(MenusTest, TheLimitedItemComesOnceEachCycleAndNeverLast) {
 }
 
 TEST_F(MenusTest, ChestsWithoutDrawsOrWithOneEntryAreFixed) {
-  // Chest 5 has fixed gold only; chest 3 draws its one normal entry each time.
+  // Chest 5 has fixed gold only; chest 3 gives its three fixed items, then draws its
+  // one normal entry and one of its rare weapons each time.
   for (int i = 0; i < 3; ++i) {
     const auto plain = ChestItemManager::I().OpenChest(5);
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0]->ItemID, 100u);
     const auto one = ChestItemManager::I().OpenChest(3);
-    ASSERT_EQ(one.size(), 3u);
-    EXPECT_EQ(one[2]->ItemID, 1001u);
+    ASSERT_EQ(one.size(), 5u);
+    EXPECT_EQ(one[3]->ItemID, 1001u);
+    const TableItem* weapon = Table::DataCache::Get<TableItem>(one[4]->ItemID);
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon->ItemType, 3);
+    EXPECT_EQ(weapon->ItemQualityLevel, 2);
   }
   EXPECT_TRUE(ChestItemManager::I().OpenChest(999).empty());
   EXPECT_TRUE(ServerDataManager::I().ChestData().ChestDatas.empty());

@@ -49,9 +49,10 @@ class TreeWindowTest : public MenusTest {
   TreebattleWin* map = nullptr;
 };
 
-TEST_F(TreeWindowTest, TheMapShowsTheOneTrunkAndItsPointsByState) {
+TEST_F(TreeWindowTest, TheMapShowsTheFirstTrunkAndItsPointsByState) {
   EXPECT_TRUE(At("TreebattleWin/Battle02")->Shown());
-  for (const char* side : {"Battle00", "Battle01", "Battle03", "Battle04"})
+  EXPECT_TRUE(At("TreebattleWin/Battle03")->Shown()) << "the second trunk stands beside the first";
+  for (const char* side : {"Battle00", "Battle01", "Battle04"})
     EXPECT_FALSE(At(std::string("TreebattleWin/") + side)->Shown()) << side;
   EXPECT_EQ(At("TreebattleWin/Battle02/levelprogress")->text(), "0.00%");
   EXPECT_EQ(StateOf("Point0_1"), "ActiveMonster");
