@@ -15,6 +15,7 @@
 #include "game/services/hardware_level.h"
 #include "game/services/render_features.h"
 #include "game/skills/scripted/skill_system.h"
+#include "tools/asset_coverage.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Checks every Torvane asset."};
@@ -63,7 +64,12 @@ int main(int argc, char** argv) {
   checks.Add(".asset", HardwareLevelSettings::CheckFile);  // the device tiers
   checks.Add(".pipeline", RenderPipeline::CheckFile);      // the renderer features
   checks.Add(".skill", Skill::CheckSkillScript);           // the enemies' skill scripts
-  const std::vector<engine::FieldError> errors = checks.CheckAll(app);
+  std::vector<engine::FieldError> errors = checks.CheckAll(app);
+  // Every kind the code knows is used by some content, and every text is in both languages.
+  std::vector<std::string> notes;
+  for (auto& more : {coverage::CheckUnusedKinds(app, &notes), coverage::CheckTextInBothLanguages(app)})
+    errors.insert(errors.end(), more.begin(), more.end());
+  for (const std::string& note : notes) fmt::print("note: {}\n", note);
   for (const engine::FieldError& e : errors) fmt::print("{}\n", e.ToString());
   fmt::print("{} files checked, {} errors\n", checks.checkedFiles(), errors.size());
   return errors.empty() ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -75,6 +76,8 @@ struct AudioSystem::State {
   int64_t renderedFrames = 0;  // loopback: the clock is exactly this over the rate
   double pendingFrames = 0;    // loopback: Update's fractions of a frame
   bool warnedNoVoice = false;
+  std::function<void(std::span<const float>)> tap;
+  std::function<void(std::string_view, float)> startWatcher;
 
   int Rate() const { return mixer ? mixer->rate() : kSilentRate; }
   double Slack() const { return kFrameTolerance / Rate(); }
@@ -127,8 +130,9 @@ struct AudioSystem::State {
 
   void StartVoice(SourceSlot& s, Voice& v) {
     v.started = true;
-    if (!mixer) return;
     const ClipSlot* c = Get(v.clip);
+    if (startWatcher && c) startWatcher(c->cacheKey, Gain(s, v));
+    if (!mixer) return;
     if (!c || !c->buffer) return;
     v.al = mixer->AcquireVoice();
     if (!v.al) {
@@ -209,10 +213,12 @@ struct AudioSystem::State {
       }
       if (out) {
         mixer->Render(out, static_cast<int>(chunk));
+        if (tap) tap({out, static_cast<size_t>(chunk) * 2});
         out += chunk * 2;
       } else {
         std::vector<float> discard(static_cast<size_t>(chunk) * 2);
         mixer->Render(discard.data(), static_cast<int>(chunk));
+        if (tap) tap(discard);
       }
       renderedFrames += chunk;
       frames -= chunk;
@@ -568,5 +574,11 @@ std::vector<float> AudioSystem::Render(int frames) {
 }
 
 int AudioSystem::SampleRate() const { return state_->Rate(); }
+
+void AudioSystem::SetTap(std::function<void(std::span<const float> stereo)> tap) { state_->tap = std::move(tap); }
+
+void AudioSystem::WatchStarts(std::function<void(std::string_view clip, float gain)> watcher) {
+  state_->startWatcher = std::move(watcher);
+}
 
 }  // namespace engine::audio

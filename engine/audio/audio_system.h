@@ -12,6 +12,7 @@
 // destroyed source is stale: calls with it do nothing and getters return
 // neutral values (0, false, a null handle).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -146,6 +147,16 @@ class AudioSystem {
   std::vector<float> Render(int frames);
   // Frames a second of the mix (the loopback rate, the device's rate, or 48000 when silent).
   int SampleRate() const;
+
+  // ---- Watching the mix (tools and tests)
+  // Loopback only: every frame mixed, by Update as by Render, is handed to the
+  // tap as interleaved stereo floats before it is thrown away. An empty function
+  // takes the tap off.
+  void SetTap(std::function<void(std::span<const float> stereo)> tap);
+  // Each clip as it begins to sound (a main clip or a one-shot, a delayed start
+  // when it is due), named by the path it was loaded from (empty for a made clip),
+  // with its gain before placement (0 when muted). In every output, Silent too.
+  void WatchStarts(std::function<void(std::string_view clip, float gain)> watcher);
 
  private:
   struct State;

@@ -37,6 +37,12 @@ const TaskClass* FindTaskClass(std::string_view name) {
   return it == r.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> TaskClassNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, cls] : Registry()) names.push_back(name);
+  return names;
+}
+
 namespace detail {
 void RegisterTaskClass(const TaskClass* cls) {
   auto [it, added] = Registry().emplace(cls->name, cls);

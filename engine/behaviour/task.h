@@ -184,6 +184,8 @@ const TaskClass& TaskClassOf(std::string_view name = {}) {
 
 // Task classes by registered name.
 const TaskClass* FindTaskClass(std::string_view name);
+// Every registered task class's name, in order.
+std::vector<std::string> TaskClassNames();
 
 template <class T>
 bool RegisterTask(std::string_view name) {

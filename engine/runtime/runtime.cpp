@@ -70,7 +70,9 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
   navigation.waitForBuilds = options.stepped;  // a stepped run lands builds on their frame
   app.AddService<Navigation>(app.world(), navigation);
   audio::AudioConfig audioConfig;
-  if (options.headless || options.stepped) audioConfig.output = audio::AudioOutput::Silent;
+  if (options.headless || options.stepped)
+    audioConfig.output =
+        options.loopbackAudio && !options.headless ? audio::AudioOutput::Loopback : audio::AudioOutput::Silent;
   app.AddService<audio::AudioSystem>(audioConfig);
   app.AddService<AudioScene>(app);
   // The outside services write their event log beside the settings.

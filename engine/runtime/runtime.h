@@ -46,6 +46,9 @@ struct RuntimeOptions {
   bool drawEveryFrame = true;
   // No window, no renderer, no sound at all (tools that only read assets).
   bool headless = false;
+  // A stepped run mixes its sound into memory, where a tap can record it, instead
+  // of staying silent.
+  bool loopbackAudio = false;
 };
 
 class Runtime {

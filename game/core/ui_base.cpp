@@ -26,6 +26,12 @@ const WindowFactory* FindWindowClass(const std::string& name) {
   return found == WindowClasses().end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> WindowClassNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : WindowClasses()) names.push_back(name);
+  return names;
+}
+
 UiBase::UiBase(engine::widgets::Stage& stage) : Window(stage) {}
 UiBase::~UiBase() = default;
 

@@ -88,6 +88,8 @@ class UiBase : public engine::widgets::Window {
 using WindowFactory = std::function<UiBase*(engine::widgets::Stage&)>;
 bool RegisterWindowClass(std::string name, WindowFactory factory);
 const WindowFactory* FindWindowClass(const std::string& name);
+// Every registered window class's name, in order.
+std::vector<std::string> WindowClassNames();
 
 }  // namespace BrindleUI
 

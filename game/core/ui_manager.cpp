@@ -16,7 +16,7 @@ namespace BrindleUI {
 
 namespace {
 constexpr std::string_view kTooltip = "ui://01_Base/Tooltip";
-constexpr std::string_view kClickSound = "sounds/ui_click.sound";
+constexpr std::string_view kClickSound = "sounds/click.sound";
 constexpr std::string_view kDefaultFont = "Play";
 constexpr float kClickVolume = 1.0f;
 

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/transform.h"
+#include "engine/widgets/stage.h"
 #include "game/core/blog.h"
 #include "game/core/mould_factory.h"
 #include "game/services/service_seams.h"
@@ -29,6 +30,28 @@ void AudioManager::OnCreate() {
 void AudioManager::OnFrame() {
   TickCooldowns();
   ReleaseEndedPlays();
+  HearTheUi();
+}
+
+// The UI package's own sounds (every button's click) are played here, on a
+// source of their own; the music mute switches them off with the music.
+void AudioManager::HearTheUi() {
+  auto* stage = app().FindService<engine::widgets::Stage>();
+  if (!stage || stage->playSound.Contains(this, &AudioManager::PlayUiSound)) return;
+  stage->playSound.Add(this, &AudioManager::PlayUiSound);
+}
+
+void AudioManager::PlayUiSound(const std::string& sound, float volume) {
+  auto* audio = app().FindService<engine::audio::AudioSystem>();
+  if (!audio || sound.empty() || _musicMute) return;
+  std::string error;
+  const engine::audio::ClipHandle clip = audio->LoadSound((app().options().assets / sound).string(), &error);
+  if (!clip) {
+    BLog::LogError("UI sound: {}", error);
+    return;
+  }
+  if (!audio->IsValid(uiSource_)) uiSource_ = audio->CreateSource();
+  audio->PlayOneShot(uiSource_, clip, volume);
 }
 
 engine::Tweens& AudioManager::TweenService() { return app().Service<engine::Tweens>(); }

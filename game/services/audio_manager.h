@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/animation/tween.h"
+#include "engine/audio/audio_system.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "game/core/singleton.h"
@@ -90,6 +91,8 @@ class AudioManager : public BMonoSingleton<AudioManager> {
   void ReleaseCount(const std::string& name);
   void TickCooldowns();
   void ReleaseEndedPlays();
+  void HearTheUi();
+  void PlayUiSound(const std::string& sound, float volume);
 
   bool audioListener = false;
   float _soundVolume = 1;
@@ -108,4 +111,5 @@ class AudioManager : public BMonoSingleton<AudioManager> {
   std::map<std::string, const engine::GameObject*> abSounds;
   std::map<std::string, int> SoundPlayCount_;
   std::vector<CountedPlay> countedPlays_;
+  engine::audio::SourceHandle uiSource_;
 };

@@ -82,6 +82,7 @@ bool Driver::Start(std::string* error) {
   options.stepped = !options_.realTime;
   options.offscreen = true;
   options.drawEveryFrame = options_.drawEveryFrame;
+  options.loopbackAudio = options_.mixAudio;
   runtime_ = engine::Runtime::Create(options, error);
   if (!runtime_) return false;
   Listen();

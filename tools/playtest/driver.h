@@ -27,6 +27,9 @@ struct DriverOptions {
   // On the real clock: how far the game's wall clock runs ahead of the real one
   // (a later run on the data of a stepped one, whose saved times lie ahead).
   double clockAheadSeconds = 0;
+  // The game mixes its sound into memory, where `record-audio` hears it,
+  // instead of staying silent.
+  bool mixAudio = false;
 };
 
 // What a path in a script names: a widget, the HUD's parts or a scene object.
@@ -106,5 +109,8 @@ void AddPlayerCommands(Driver& driver);
 // Puts the game onto every start, with the switches `start-with` gives it; clock,
 // type, and the data folder's files (damage, expect-file...).
 void AddGameCommands(Driver& driver);
+// record-audio, expect-audio-peak-below, expect-no-silence-longer, expect-sound:
+// what the game's mixer plays.
+void AddAudioCommands(Driver& driver);
 
 }  // namespace playtest

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Mixing costs time: only a script that records sound has it.
+  options.mixAudio =
+      std::any_of(lines.begin(), lines.end(), [](const playtest::Line& l) { return l.command == "record-audio"; });
+
   int code = 0;
   {
     playtest::Driver driver(options);
@@ -61,6 +66,7 @@ int main(int argc, char** argv) {
     playtest::AddWidgetCommands(driver);
     playtest::AddPlayerCommands(driver);
     playtest::AddGameCommands(driver);
+    playtest::AddAudioCommands(driver);
     if (!driver.Start(&error)) {
       fmt::print(stderr, "torvane-playtest: {}\n", error);
       return 1;

@@ -131,6 +131,12 @@ SkillBehaviorFactory FindSkillBehavior(std::string_view name) {
   return found == registry.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> SkillBehaviorNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : BehaviorRegistry()) names.push_back(name);
+  return names;
+}
+
 // ---- the running skill ------------------------------------------------------
 
 void SkillBase::Describe(engine::Fields<SkillBase>& f) { f.Base<engine::Component>(); }

@@ -163,6 +163,8 @@ class SkillBase : public engine::Component {
 using SkillBehaviorFactory = std::unique_ptr<SkillBehaviorBase> (*)();
 bool RegisterSkillBehavior(std::string_view name, SkillBehaviorFactory factory);
 SkillBehaviorFactory FindSkillBehavior(std::string_view name);
+// Every registered step's name, in order.
+std::vector<std::string> SkillBehaviorNames();
 
 #define SKILL_REGISTER_BEHAVIOR(Class, Name)                                                       \
   [[maybe_unused]] static const bool kRegisteredBehavior_##Class = ::Skill::RegisterSkillBehavior( \

@@ -322,3 +322,46 @@ TEST(AudioSystem, SoundsLoadOnceAndReportTheirErrors) {
 
 }  // namespace
 }  // namespace engine::audio
+
+namespace engine::audio {
+namespace {
+
+// A tool hears the mix through the tap: the very frames Render hands back, and
+// those that Update mixes and throws away; and each clip as it begins, with the
+// gain it begins at.
+TEST_F(Loopback, TheTapHearsEveryMixedFrameAndTheWatcherEveryStart) {
+  std::vector<float> tapped;
+  audio.SetTap([&](std::span<const float> stereo) { tapped.insert(tapped.end(), stereo.begin(), stereo.end()); });
+  std::vector<std::pair<std::string, float>> starts;
+  audio.WatchStarts([&](std::string_view clip, float gain) { starts.emplace_back(std::string(clip), gain); });
+
+  std::string error;
+  const ClipHandle tone = audio.LoadSoundText("tone.sound", "voice\n  pitch A4\n  length 0.3\n", &error);
+  ASSERT_TRUE(tone) << error;
+  const SourceHandle s = Playing(tone);
+  const std::vector<float> rendered = audio.Render(Frames(0.1));
+  EXPECT_EQ(tapped, rendered);
+  audio.Update(0.1);
+  EXPECT_EQ(tapped.size(), rendered.size() + static_cast<size_t>(Frames(0.1)) * 2);
+  EXPECT_GT(PeakOf(tapped, Frames(0.15)).Peak(), 0.1f);  // the tone goes on in what Update mixed
+
+  audio.SetMute(s, true);
+  audio.PlayOneShot(s, tone, 0.5f);
+  audio.SetMute(s, false);
+  audio.SetVolume(s, 0.8f);
+  audio.PlayOneShot(s, tone, 0.5f);
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_EQ(starts[0].first, "tone.sound");
+  EXPECT_FLOAT_EQ(starts[0].second, 1);
+  EXPECT_FLOAT_EQ(starts[1].second, 0);  // muted: begun, but not heard
+  EXPECT_FLOAT_EQ(starts[2].second, 0.4f);
+
+  // Taken off, the tap hears nothing more.
+  audio.SetTap({});
+  const size_t before = tapped.size();
+  audio.Render(Frames(0.05));
+  EXPECT_EQ(tapped.size(), before);
+}
+
+}  // namespace
+}  // namespace engine::audio

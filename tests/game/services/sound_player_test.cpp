@@ -103,7 +103,7 @@ TEST_F(SoundPlayerTest, BossMusicStartsOnceWhileListedEnemiesAreNear) {
 
   enemies = 3;
   Listen(0.6f);
-  EXPECT_EQ(asked, std::vector<int>{3});
+  EXPECT_EQ(asked, (std::vector<int>{3, 500003, 600003}));  // the three bosses
   SoundData* boss = AudioManager::I().MusicClip("BGM_Boss");
   ASSERT_NE(boss, nullptr);
   EXPECT_TRUE(boss->IsPlaying());
