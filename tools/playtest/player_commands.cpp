@@ -318,6 +318,12 @@ engine::canvas::RectTransform* ChargeButton(Driver& driver) {
   return sprint->gameObject().GetComponent<engine::canvas::RectTransform>();
 }
 
+// What the autopilot has played since the last `pace`: its time and its deaths.
+struct PaceTally {
+  int frames = 0;
+  int deaths = 0;
+};
+
 struct Autopilot {
   static constexpr const char* kFreeRevive = "RebirthWin/FreeRebirth";
   static constexpr const char* kSlotReel = "Reels/Panel/Reel1";
@@ -333,6 +339,16 @@ struct Autopilot {
   int sidestepUntil = 0;
   int stuckTimes = 0;  // stuck checks in a row
   engine::Vec3 sidestep{0};
+  bool wasAlive = false;
+
+  // Counts the frame played, and a death when the robot that stood falls.
+  void Tally(PaceTally& tally) {
+    ++tally.frames;
+    const BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
+    const bool alive = player && player->IsAlive;
+    if (player && wasAlive && !alive) ++tally.deaths;
+    wasAlive = alive;
+  }
 
   // A finger on something the battle offers: down now, up at the next think.
   bool Press(Driver& driver, const char* path) {
@@ -479,7 +495,19 @@ void AddPlayerCommands(Driver& driver) {
     return TakenNextFrame();
   });
 
-  c.Add("autoplay", "autoplay SECONDS [PATH]", [&driver, stick](const Line& line) {
+  auto tally = std::make_shared<PaceTally>();
+  // The autopilot's time and deaths since the last `pace`, printed under LABEL (and
+  // only forgotten, without one): how long a stretch of the game takes to play.
+  c.Add("pace", "pace [LABEL]", [tally](const Line& line) {
+    if (line.args.size() > 1) return Started{Progress::Fail("pace takes at most a label"), nullptr};
+    if (!line.args.empty())
+      fmt::print("pace {} {:.0f} s {} deaths\n", line.args[0], tally->frames * engine::Runtime::kFrameSeconds,
+                 tally->deaths);
+    *tally = {};
+    return Started{};
+  });
+
+  c.Add("autoplay", "autoplay SECONDS [PATH]", [&driver, stick, tally](const Line& line) {
     double seconds = 0;
     if (line.args.empty() || line.args.size() > 2 || !engine::ParseDouble(line.args[0], seconds) || seconds <= 0)
       return Started{Progress::Fail("autoplay takes the seconds to play and, if it should stop there, a path"),
@@ -487,7 +515,7 @@ void AddPlayerCommands(Driver& driver) {
     const std::string until = line.args.size() > 1 ? line.args[1] : std::string();
     const int frames = static_cast<int>(std::lround(seconds / engine::Runtime::kFrameSeconds));
     auto pilot = std::make_shared<Autopilot>();
-    Started started{Progress::Wait(), [&driver, stick, pilot, until, frames, seconds] {
+    Started started{Progress::Wait(), [&driver, stick, pilot, tally, until, frames, seconds] {
                       if (!until.empty()) {
                         const Target target = driver.Find(until);
                         if (target.found && target.visible) {
@@ -501,6 +529,7 @@ void AddPlayerCommands(Driver& driver) {
                         return Progress::Fail(fmt::format("{} did not show in {} s of play", until, seconds));
                       }
                       if (pilot->frame % kThinkFrames == 0) pilot->Think(driver, *stick);
+                      pilot->Tally(*tally);
                       ++pilot->frame;
                       return Progress::Wait();
                     }};
