@@ -297,10 +297,15 @@ void AddEngineCommands(Driver& driver) {
     return Done();
   });
 
-  c.Add("expect-error", "expect-error TEXT", [&driver](const Line& line) {
+  // With a count, that many of them: a long run logs the same routine line many
+  // times, and expectations left over are no failure.
+  c.Add("expect-error", "expect-error TEXT [COUNT]", [&driver](const Line& line) {
     std::string why;
-    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
-    driver.ExpectError(line.args[0]);
+    if (!ArgCount(line, 1, 2, &why)) return Fail(why);
+    int64_t count = 1;
+    if (line.args.size() == 2 && (!engine::ParseInt(line.args[1], count) || count < 1))
+      return Fail("expect-error takes a text and maybe how many times it is logged");
+    for (int64_t i = 0; i < count; ++i) driver.ExpectError(line.args[0]);
     return Done();
   });
 

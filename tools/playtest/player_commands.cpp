@@ -217,41 +217,55 @@ const engine::Transform* ChestIn(engine::World& world, const ChallengeTerrainLog
   return nullptr;
 }
 
-// Where to walk in a random challenge: to a chest in the room, through the first
-// doorway towards the nearest room not yet seen or with a chest left in it (the
-// boss room only through its open door), to the middle of the room when it is
-// that one, and to the level's end at last.
-engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, engine::Vec3 from) {
-  ChallengeTerrainLogic* here = RoomAt(mode, from);
-  if (!here) return {0, 0, 1};
-  if (!SeenThrough(*here)) return Toward(from, RoomCentre(*here));
-  if (const engine::Transform* chest = ChestIn(world, *here)) return Toward(from, chest->position());
-  if (here->TerrainType == ChallengeTerrainType::Boss)
-    if (const engine::Transform* end = LevelEnd(world)) return Toward(from, end->position());
-  // Breadth first over the doorways, remembering the first step of each way.
+// The way from `here` towards the nearest room that `wanted` picks, breadth first
+// over the doorways: straight at the first doorway from a little before it, then
+// on into the next room. Nothing when no such room is reachable.
+template <typename Wanted>
+std::optional<engine::Vec3> WayToRoom(ChallengeTerrainLogic& here, engine::Vec3 from, Wanted wanted) {
   std::map<ChallengeTerrainLogic*, Passage> first;
-  std::deque<ChallengeTerrainLogic*> open{here};
-  first[here] = {};
+  std::deque<ChallengeTerrainLogic*> open{&here};
+  first[&here] = {};
   while (!open.empty()) {
     ChallengeTerrainLogic* room = open.front();
     open.pop_front();
-    if (room != here && (!SeenThrough(*room) || ChestIn(world, *room))) {
+    if (room != &here && wanted(*room)) {
       const Passage step = first[room];
-      // Straight at the doorway from a little before it, then on into the next room.
-      const engine::Vec3 in = Toward(step.door, RoomCentre(*here));
+      const engine::Vec3 in = Toward(step.door, RoomCentre(here));
       const engine::Vec3 out = Toward(step.door, RoomCentre(*step.room));
       const engine::Vec3 before = step.door + in * kDoorStep;
       const engine::Vec3 offAxis = Flat(from - step.door) - in * glm::dot(Flat(from - step.door), in);
-      if (InRoom(*here, from) && engine::math::Length(offAxis) > 1.0f && glm::dot(Flat(from - step.door), in) > 0.5f)
+      if (InRoom(here, from) && engine::math::Length(offAxis) > 1.0f && glm::dot(Flat(from - step.door), in) > 0.5f)
         return Toward(from, before);
       return Toward(from, step.door + out * kDoorStep);
     }
     for (const Passage& next : Passages(*room)) {
       if (first.count(next.room)) continue;
-      first[next.room] = room == here ? next : first[room];
+      first[next.room] = room == &here ? next : first[room];
       open.push_back(next.room);
     }
   }
+  return std::nullopt;
+}
+
+// Where to walk in a random challenge: to a chest in the room, through the
+// doorways towards the nearest room not yet seen or with a chest left in it (the
+// boss room only through its open door), to the middle of the room when it is
+// that one; once all is seen and the level's end stands open, back to the boss
+// room and out at the end.
+engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, engine::Vec3 from) {
+  ChallengeTerrainLogic* here = RoomAt(mode, from);
+  if (!here) return {0, 0, 1};
+  if (!SeenThrough(*here)) return Toward(from, RoomCentre(*here));
+  if (const engine::Transform* chest = ChestIn(world, *here)) return Toward(from, chest->position());
+  const engine::Transform* end = LevelEnd(world);
+  if (end && here->TerrainType == ChallengeTerrainType::Boss) return Toward(from, end->position());
+  if (auto way = WayToRoom(
+          *here, from, [&world](ChallengeTerrainLogic& room) { return !SeenThrough(room) || ChestIn(world, room); }))
+    return *way;
+  if (end)
+    if (auto way = WayToRoom(
+            *here, from, [](ChallengeTerrainLogic& room) { return room.TerrainType == ChallengeTerrainType::Boss; }))
+      return *way;
   return Toward(from, RoomCentre(*here));
 }
 
@@ -318,6 +332,12 @@ engine::canvas::RectTransform* ChargeButton(Driver& driver) {
   return sprint->gameObject().GetComponent<engine::canvas::RectTransform>();
 }
 
+// What the autopilot has played since the last `pace`: its time and its deaths.
+struct PaceTally {
+  int frames = 0;
+  int deaths = 0;
+};
+
 struct Autopilot {
   static constexpr const char* kFreeRevive = "RebirthWin/FreeRebirth";
   static constexpr const char* kSlotReel = "Reels/Panel/Reel1";
@@ -333,6 +353,16 @@ struct Autopilot {
   int sidestepUntil = 0;
   int stuckTimes = 0;  // stuck checks in a row
   engine::Vec3 sidestep{0};
+  bool wasAlive = false;
+
+  // Counts the frame played, and a death when the robot that stood falls.
+  void Tally(PaceTally& tally) {
+    ++tally.frames;
+    const BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
+    const bool alive = player && player->IsAlive;
+    if (player && wasAlive && !alive) ++tally.deaths;
+    wasAlive = alive;
+  }
 
   // A finger on something the battle offers: down now, up at the next think.
   bool Press(Driver& driver, const char* path) {
@@ -479,7 +509,19 @@ void AddPlayerCommands(Driver& driver) {
     return TakenNextFrame();
   });
 
-  c.Add("autoplay", "autoplay SECONDS [PATH]", [&driver, stick](const Line& line) {
+  auto tally = std::make_shared<PaceTally>();
+  // The autopilot's time and deaths since the last `pace`, printed under LABEL (and
+  // only forgotten, without one): how long a stretch of the game takes to play.
+  c.Add("pace", "pace [LABEL]", [tally](const Line& line) {
+    if (line.args.size() > 1) return Started{Progress::Fail("pace takes at most a label"), nullptr};
+    if (!line.args.empty())
+      fmt::print("pace {} {:.0f} s {} deaths\n", line.args[0], tally->frames * engine::Runtime::kFrameSeconds,
+                 tally->deaths);
+    *tally = {};
+    return Started{};
+  });
+
+  c.Add("autoplay", "autoplay SECONDS [PATH]", [&driver, stick, tally](const Line& line) {
     double seconds = 0;
     if (line.args.empty() || line.args.size() > 2 || !engine::ParseDouble(line.args[0], seconds) || seconds <= 0)
       return Started{Progress::Fail("autoplay takes the seconds to play and, if it should stop there, a path"),
@@ -487,7 +529,7 @@ void AddPlayerCommands(Driver& driver) {
     const std::string until = line.args.size() > 1 ? line.args[1] : std::string();
     const int frames = static_cast<int>(std::lround(seconds / engine::Runtime::kFrameSeconds));
     auto pilot = std::make_shared<Autopilot>();
-    Started started{Progress::Wait(), [&driver, stick, pilot, until, frames, seconds] {
+    Started started{Progress::Wait(), [&driver, stick, pilot, tally, until, frames, seconds] {
                       if (!until.empty()) {
                         const Target target = driver.Find(until);
                         if (target.found && target.visible) {
@@ -501,6 +543,7 @@ void AddPlayerCommands(Driver& driver) {
                         return Progress::Fail(fmt::format("{} did not show in {} s of play", until, seconds));
                       }
                       if (pilot->frame % kThinkFrames == 0) pilot->Think(driver, *stick);
+                      pilot->Tally(*tally);
                       ++pilot->frame;
                       return Progress::Wait();
                     }};
