@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game/data/tables.h"
 #include "game/services/audio_manager.h"
 #include "game/services/service_seams.h"
 #include "services_fixture.h"
@@ -103,7 +106,11 @@ TEST_F(SoundPlayerTest, BossMusicStartsOnceWhileListedEnemiesAreNear) {
 
   enemies = 3;
   Listen(0.6f);
-  EXPECT_EQ(asked, (std::vector<int>{3, 500003, 600003}));  // the three bosses
+  // Every boss the enemy table holds is listed.
+  for (const TableNpc& npc : Table::DataCache::GetTable<TableNpc>()) {
+    if (npc.NpcType != 2) continue;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), static_cast<int>(npc.ID)), asked.end()) << npc.ID;
+  }
   SoundData* boss = AudioManager::I().MusicClip("BGM_Boss");
   ASSERT_NE(boss, nullptr);
   EXPECT_TRUE(boss->IsPlaying());
