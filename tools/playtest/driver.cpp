@@ -56,6 +56,10 @@ Driver::Driver(DriverOptions options)
         return;
       }
     }
+    if (type == engine::LogType::Error && options_.errorsAllowed) {
+      fmt::print("allowed {}: {}\n", engine::LogTypeName(type), message);
+      return;
+    }
     Report(fmt::format("{}: {}", engine::LogTypeName(type), message));
   });
 }

@@ -27,6 +27,11 @@ struct DriverOptions {
   // On the real clock: how far the game's wall clock runs ahead of the real one
   // (a later run on the data of a stepped one, whose saved times lie ahead).
   double clockAheadSeconds = 0;
+  // Where every state the game saves is written first, when set (see AddSaveCommands).
+  std::filesystem::path saveJournal;
+  // Logged errors are printed, not failures: long random runs, where only a crash,
+  // an exception or a hang counts.
+  bool errorsAllowed = false;
 };
 
 // What a path in a script names: a widget, the HUD's parts or a scene object.
@@ -106,5 +111,7 @@ void AddPlayerCommands(Driver& driver);
 // Puts the game onto every start, with the switches `start-with` gives it; clock,
 // type, and the data folder's files (damage, expect-file...).
 void AddGameCommands(Driver& driver);
+// expect-saved, put-save, stats; and the journal of saved states, after AddGameCommands.
+void AddSaveCommands(Driver& driver);
 
 }  // namespace playtest
