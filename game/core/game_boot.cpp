@@ -26,10 +26,11 @@ void InstallSaveFailedNotice(engine::Application& app) {
     if (*shown) return;
     *shown = true;
     std::string file = path;
-    // The box reads its values as "name,value|name,value".
-    std::replace(file.begin(), file.end(), ',', '_');
-    std::replace(file.begin(), file.end(), '|', '_');
-    BrindleUI::UiManager::Instance().ShowMessageBox(kSaveFailedMessage, {}, {}, {}, "null;null;file," + file);
+    // The box reads its values as "apply;cancel;name,value|name,value".
+    for (const char separator : {',', '|', ';'}) std::replace(file.begin(), file.end(), separator, '_');
+    // Play on, or quit to make room.
+    auto quit = [] { engine::Application::Current().RequestQuit(); };
+    BrindleUI::UiManager::Instance().ShowMessageBox(kSaveFailedMessage, {}, quit, {}, "null;null;file," + file);
   }});
 }
 }  // namespace
