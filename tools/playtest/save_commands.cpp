@@ -77,12 +77,28 @@ Journal ReadJournal(const fs::path& file) {
     const size_t a = line.find('\t');
     const size_t b = a == std::string::npos ? std::string::npos : line.find('\t', a + 1);
     if (b == std::string::npos) continue;
-    const std::string key = line.substr(0, a);
-    journal.types[key] = line.substr(a + 1, b - a - 1);
-    journal.states[key].insert(line.substr(b + 1));
+    journal.states[line.substr(0, a)].insert(line.substr(b + 1));
   }
   return journal;
 }
+
+// The eleven records: each key and the type its row is tagged with.
+struct RecordKey {
+  std::string_view key, type;
+};
+constexpr RecordKey kRecords[] = {
+    {ServerDataManager::NoviceGuideDataName, ServerDatas::ServerNoviceGuideData::kTypeName},
+    {ServerDataManager::BattleSceneDataName, ServerDatas::ServerBattleSceneData::kTypeName},
+    {ServerDataManager::LevelDataName, ServerDatas::ServerLevelData::kTypeName},
+    {ServerDataManager::MainPlayerDataName, ServerDatas::ServerMainPlayerData::kTypeName},
+    {ServerDataManager::ItemDataName, ServerDatas::ServerMainPlayerItems::kTypeName},
+    {ServerDataManager::CumulativeSignAwardName, ServerDatas::ServerCumulativeSignAward::kTypeName},
+    {ServerDataManager::DayRefresh, ServerDatas::ServerDayRefreshData::kTypeName},
+    {ServerDataManager::ItemLootWeight, ServerDatas::ServerMainPlayerItemLootWeight::kTypeName},
+    {ServerDataManager::AFKData, ServerDatas::ServerPlayerAFKData::kTypeName},
+    {ServerDataManager::ChestDataName, ServerDatas::ServerChestdata::kTypeName},
+    {ServerDataManager::TaskDataName, ServerDatas::ServerTaskdata::kTypeName},
+};
 
 // Every record read as the game reads it: a row that does not parse throws.
 void ReadEveryRecord() {
@@ -131,14 +147,16 @@ void AddSaveCommands(Driver& driver) {
 
   c.Add("expect-saved", "expect-saved JOURNAL", [](const Line& line) {
     if (line.args.size() != 1) return Fail("expect-saved takes the journal of the runs that played on this data");
-    if (!fs::exists(line.args[0])) return Fail("no journal " + line.args[0]);
+    // No journal: killed before the first save, so no record may be stored.
     const Journal saved = ReadJournal(line.args[0]);
     try {
       IDataservice& store = *DataServiceFactor::Instance().LocalService;
-      for (const auto& [key, states] : saved.states) {
-        const auto stored = store.GetData(key, saved.types.at(key));
-        if (stored && !states.contains(*stored))
-          return Fail(fmt::format("the record {} holds a state the game never saved: {:.200}", key, *stored));
+      for (const RecordKey& record : kRecords) {
+        const auto stored = store.GetData(record.key, record.type);
+        if (!stored) continue;
+        const auto states = saved.states.find(std::string(record.key));
+        if (states == saved.states.end() || !states->second.contains(*stored))
+          return Fail(fmt::format("the record {} holds a state the game never saved: {:.200}", record.key, *stored));
       }
       ReadEveryRecord();
     } catch (const DataServices::StoreError& error) {
