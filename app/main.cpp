@@ -1,6 +1,8 @@
 // The game: options, then the engine and the game put together.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include "engine/platform/folders.h"
 #include "engine/runtime/runtime.h"
@@ -31,21 +33,27 @@ int main(int argc, char** argv) {
   engine::RuntimeOptions options;
   options.assets = engine::FindAssetsFolder({assets, argv[0]}, &error);
   if (options.assets.empty()) {
-    std::fprintf(stderr, "torvane: %s\n", error.c_str());
+    engine::ReportStartFailure("torvane", error);
     return 1;
   }
   options.dataDir = engine::OpenDataFolder(dataDir, &error);
   if (options.dataDir.empty()) {
-    std::fprintf(stderr, "torvane: %s\n", error.c_str());
+    engine::ReportStartFailure("torvane", error);
     return 1;
   }
   options.seed = seed != 0 ? seed : static_cast<uint64_t>(std::time(nullptr));
   auto runtime = engine::Runtime::Create(options, &error);
   if (!runtime) {
-    std::fprintf(stderr, "torvane: %s\n", error.c_str());
+    engine::ReportStartFailure("torvane", error);
     return 1;
   }
-  game::Boot(*runtime, switches);
+  // Start-up stops on game data that cannot be read (a damaged table), naming the file.
+  try {
+    game::Boot(*runtime, switches);
+  } catch (const std::exception& e) {
+    engine::ReportStartFailure("torvane", std::string("the game's data cannot be read: ") + e.what());
+    return 1;
+  }
   if (scene.empty()) scene = game::kFirstScene;
   if (!runtime->app().world().LoadFirstScene(scene)) {
     std::fprintf(stderr, "torvane: the scene %s could not be loaded\n", scene.c_str());

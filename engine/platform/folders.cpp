@@ -83,13 +83,20 @@ std::string OpenDataFolder(const std::string& chosen, std::string* error) {
     std::ofstream file(probe, std::ios::binary | std::ios::trunc);
     file << "ok";
     file.flush();
-    if (!file) {
+    // A full disk is still the player's folder: the game runs, reads the save, and
+    // tells the player when a save cannot be written.
+    if (!file && errno != ENOSPC && errno != EDQUOT) {
       SetError(error, fmt::format("The data folder {} is not writable: {}", folder, std::strerror(errno)));
       return {};
     }
   }
   fs::remove(probe, ec);
   return fs::path(folder).lexically_normal().string();
+}
+
+void ReportStartFailure(const std::string& program, const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), why.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, program.c_str(), why.c_str(), nullptr);
 }
 
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) {

@@ -22,6 +22,11 @@ std::string FindAssetsFolder(const AssetsSearch& search, std::string* error);
 // take a file; empty with one line in `error` otherwise.
 std::string OpenDataFolder(const std::string& chosen, std::string* error);
 
+// Why the game cannot start, told to whoever started it: on the error stream, and
+// in a message box of the system for a player who started it with no terminal (none
+// appears where there is no display).
+void ReportStartFailure(const std::string& program, const std::string& why);
+
 // The files below `folder` whose names end in `extension` ("" for all), as paths
 // relative to `folder` with '/' separators, sorted by byte value. Missing folder: none.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension = "");

@@ -769,7 +769,8 @@ void World::LandSceneLoads() {
     load->succeeded_ = sceneBuilder_ ? sceneBuilder_(*this, load->name_) : false;
     if (!load->succeeded_) LogError("scene could not be loaded: {}", load->name_);
     load->done_ = true;
-    sceneLoaded.Raise(load->name_);
+    // A handler that throws ends only itself, as any other callback does.
+    Guard(nullptr, "the scene-loaded notice", [&] { sceneLoaded.Raise(load->name_); });
   }
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/scene_seams.h"
 #include "game/core/ui_manager.h"
 #include "game/data/data_services.h"
+#include "game/data/server_data_manager.h"
 
 ENGINE_REGISTER_COMPONENT(SceneLogin, "SceneLogin");
 
@@ -54,6 +55,26 @@ bool CopyOver(const fs::path& from, const fs::path& to) {
 }
 
 fs::path Joined(const fs::path& folder, const char* name) { return fs::path(folder.string() + "/" + name); }
+
+// Parses every stored record, caching and saving nothing: a damaged one throws
+// StoreError here, to be shown at the login, rather than from whichever screen
+// first reads it.
+void CheckStoredRecords() {
+  using M = ServerDataManager;
+  using namespace ServerDatas;
+  auto& store = DataServices::DataServiceFactor::Instance();
+  store.GetData<ServerNoviceGuideData>(M::NoviceGuideDataName);
+  store.GetData<ServerBattleSceneData>(M::BattleSceneDataName);
+  store.GetData<ServerLevelData>(M::LevelDataName);
+  store.GetData<ServerMainPlayerData>(M::MainPlayerDataName);
+  store.GetData<ServerMainPlayerItems>(M::ItemDataName);
+  store.GetData<ServerCumulativeSignAward>(M::CumulativeSignAwardName);
+  store.GetData<ServerDayRefreshData>(M::DayRefresh);
+  store.GetData<ServerMainPlayerItemLootWeight>(M::ItemLootWeight);
+  store.GetData<ServerPlayerAFKData>(M::AFKData);
+  store.GetData<ServerChestdata>(M::ChestDataName);
+  store.GetData<ServerTaskdata>(M::TaskDataName);
+}
 }  // namespace
 
 SceneLogin::SceneLogin() {
@@ -64,6 +85,7 @@ SceneLogin::SceneLogin() {
 void SceneLogin::OnStart() {
   try {
     ChangeDatas();
+    CheckStoredRecords();
     SceneMgr::I().InitServerData();
   } catch (const DataServices::StoreError& error) {
     StopOnUnreadableSave(error.what());

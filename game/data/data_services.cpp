@@ -179,13 +179,18 @@ void SqlCipherService::CloseConnect() {
   _connection = nullptr;
 }
 
-DataServiceFactor::DataServiceFactor(engine::Application& app) {
+DataServiceFactor::DataServiceFactor(engine::Application& app) : app_(app) {
   const StoreFolders* folders = app.FindService<StoreFolders>();
   if (!folders || folders->writable.empty())
     throw StoreError("the writable data folder is not set, so the save database cannot be opened");
   auto service = std::make_unique<SqlCipherService>(*folders, kDatabaseName, TORVANE_DB_PASSWORD);
   file_ = service->path().string();
   LocalService = std::move(service);
+}
+
+void DataServiceFactor::SaveFailed() {
+  const auto* notice = app_.FindService<SaveFailedNotice>();
+  if (notice && notice->show) notice->show(file_);
 }
 
 DataServiceFactor& DataServiceFactor::Instance() { return engine::Application::Current().Service<DataServiceFactor>(); }

@@ -93,6 +93,14 @@ class SqlCipherService final : public IDataservice {
   sqlite3* _connection = nullptr;
 };
 
+// Told, with the database's path, when a record could not be written (a full
+// disk, a folder made read-only): the player's latest progress is not kept. The
+// record stays in memory and is written whole at its next save. An application
+// service, set by whoever shows the player the news.
+struct SaveFailedNotice {
+  std::function<void(const std::string& file)> show;
+};
+
 class DataServiceFactor {
  public:
   static constexpr std::string_view kDatabaseName = "DrumlinClient.db";
@@ -114,7 +122,9 @@ class DataServiceFactor {
   }
   template <class T>
   bool SaveData(std::string_view id, const T& data, ServiceType = ServiceType::Local) {
-    return LocalService->SaveData(id, T::kTypeName, engine::json::Write(engine::WriteRecord(data)));
+    const bool saved = LocalService->SaveData(id, T::kTypeName, engine::json::Write(engine::WriteRecord(data)));
+    if (!saved) SaveFailed();
+    return saved;
   }
   template <class T>
   std::vector<std::shared_ptr<T>> GetDatas(ServiceType = ServiceType::Local) {
@@ -143,9 +153,11 @@ class DataServiceFactor {
     }
     return out;
   }
+  void SaveFailed();
   // Throws StoreError naming the file and the key when the text does not read.
   void Parse(const std::string& text, std::string_view id,
              const std::function<bool(const engine::Value&, engine::ReadContext&)>& read);
+  engine::Application& app_;
   std::string file_;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <exception>
 
 #include "engine/base/log.h"
 #include "engine/base/wall_clock.h"
@@ -56,6 +57,10 @@ Driver::Driver(DriverOptions options)
         return;
       }
     }
+    if (type == engine::LogType::Error && options_.errorsAllowed) {
+      fmt::print("allowed {}: {}\n", engine::LogTypeName(type), message);
+      return;
+    }
     Report(fmt::format("{}: {}", engine::LogTypeName(type), message));
   });
 }
@@ -86,7 +91,13 @@ bool Driver::Start(std::string* error) {
   runtime_ = engine::Runtime::Create(options, error);
   if (!runtime_) return false;
   Listen();
-  for (auto& hook : onStart) hook(*this);
+  // The game's start-up stops on data it cannot read (a damaged table): a failed start.
+  try {
+    for (auto& hook : onStart) hook(*this);
+  } catch (const std::exception& e) {
+    if (error) *error = std::string("the game did not start: ") + e.what();
+    return false;
+  }
   if (!options_.scene.empty() && !runtime_->app().world().LoadFirstScene(options_.scene)) {
     if (error) *error = "the scene " + options_.scene + " could not be loaded";
     return false;

@@ -30,6 +30,11 @@ struct DriverOptions {
   // The game mixes its sound into memory, where `record-audio` hears it,
   // instead of staying silent.
   bool mixAudio = false;
+  // Where every state the game saves is written first, when set (see AddSaveCommands).
+  std::filesystem::path saveJournal;
+  // Logged errors are printed, not failures: long random runs, where only a crash,
+  // an exception or a hang counts.
+  bool errorsAllowed = false;
 };
 
 // What a path in a script names: a widget, the HUD's parts or a scene object.
@@ -112,5 +117,7 @@ void AddGameCommands(Driver& driver);
 // record-audio, expect-audio-peak-below, expect-no-silence-longer, expect-sound:
 // what the game's mixer plays.
 void AddAudioCommands(Driver& driver);
+// expect-saved, put-save, stats; and the journal of saved states, after AddGameCommands.
+void AddSaveCommands(Driver& driver);
 
 }  // namespace playtest

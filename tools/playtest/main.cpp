@@ -12,13 +12,17 @@
 
 int main(int argc, char** argv) {
   CLI::App cli{"Plays Torvane from a script, with no window."};
-  std::string assets, dataDir, shots = ".", scene = "Showroom", script;
+  std::string assets, dataDir, shots = ".", scene = "Showroom", script, saveJournal;
+  bool errorsAllowed = false;
   uint64_t seed = 1;
   cli.add_option("--assets", assets, "The game's assets folder");
   cli.add_option("--data-dir", dataDir, "Saves and settings (a fresh temporary folder when not given)");
   cli.add_option("--seed", seed, "Seed of the random source")->capture_default_str();
   cli.add_option("--shots", shots, "Where `shot` writes its pictures")->capture_default_str();
   cli.add_option("--scene", scene, "The first scene, for development")->capture_default_str();
+  cli.add_option("--save-journal", saveJournal,
+                 "Write every state the game saves to this file first, for expect-saved");
+  cli.add_flag("--allow-errors", errorsAllowed, "Print logged errors instead of failing on them (long random runs)");
   cli.add_option("SCRIPT", script, "The playtest script")->required();
   CLI11_PARSE(cli, argc, argv);
 
@@ -46,6 +50,8 @@ int main(int argc, char** argv) {
   options.shots = shots;
   options.seed = seed;
   options.scene = scene;
+  options.saveJournal = saveJournal;
+  options.errorsAllowed = errorsAllowed;
   options.scriptFolder = std::filesystem::absolute(script).parent_path();
 
   std::vector<playtest::Line> lines;
@@ -67,6 +73,7 @@ int main(int argc, char** argv) {
     playtest::AddPlayerCommands(driver);
     playtest::AddGameCommands(driver);
     playtest::AddAudioCommands(driver);
+    playtest::AddSaveCommands(driver);
     if (!driver.Start(&error)) {
       fmt::print(stderr, "torvane-playtest: {}\n", error);
       return 1;

@@ -438,6 +438,25 @@ TEST_F(WorldTest, AnExceptionEndsOnlyItsOwnCallback) {
   EXPECT_EQ(r->frames, 3);  // the rest of the world went on
 }
 
+TEST_F(WorldTest, AnExceptionInTheSceneLoadedNoticeIsReportedAndTheWorldGoesOn) {
+  Write("scenes/First.scene", "object Ground\n");
+  Write("scenes/Second.scene", "object Level\n  component Recorder\n    label level\n");
+  ASSERT_TRUE(world().LoadFirstScene("First"));
+  std::vector<std::string> failures;
+  struct Listener : Object {};
+  Listener listener;
+  world().callbackFailed.Add(&listener, [&](const std::string& m) { failures.push_back(m); });
+  world().sceneLoaded.Add(&listener, [](const std::string&) { throw std::runtime_error("unreadable"); });
+  logging::SetConsoleLevel(LogType::Exception);
+  auto load = world().LoadSceneAsync("Second");
+  Step(4);
+  logging::SetConsoleLevel(LogType::Warning);
+  EXPECT_TRUE(load->IsDone());
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("unreadable"), std::string::npos) << failures[0];
+  EXPECT_GT(world().Find("Level")->GetComponent<Recorder>()->frames, 0);  // the new scene runs
+}
+
 TEST_F(WorldTest, ScenesLoadLaterAndKeepWhatIsKeptAcross) {
   Write("scenes/First.scene",
         "object Cameras\n  component Recorder\n    label cam\n    friendObject /Ground\n"

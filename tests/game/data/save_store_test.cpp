@@ -1,4 +1,9 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "data_fixture.h"
 #include "engine/base/json.h"
@@ -197,6 +202,54 @@ TEST_F(SaveStoreTest, SaveAfterCloseIsRefusedAndLogged) {
   store.AppQuit();
   store.AppQuit();
   EXPECT_FALSE(ServerDataManager::I().TaskData().SaveData());
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A disk with no room left: no file may grow past a few bytes while it lives.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = before_;
+    tiny.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit before_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST_F(SaveStoreTest, AFailedWriteTellsThePlayerOnceAndKeepsTheSaveAsItWas) {
+  auto& player = ServerDataManager::I().MainPlayerData();
+  player.coinCount = 120;
+  ASSERT_TRUE(player.SaveData());
+  std::vector<std::string> told;
+  app->AddService<DataServices::SaveFailedNotice>(
+      DataServices::SaveFailedNotice{[&told](const std::string& file) { told.push_back(file); }});
+  const std::string stored = Bytes(DatabasePath());
+  {
+    FullDisk full;
+    player.coinCount = 999;
+    EXPECT_FALSE(player.SaveData());
+    EXPECT_FALSE(ServerDataManager::I().TaskData().SaveData());
+  }
+  ASSERT_EQ(told.size(), 2u);  // the notice decides how often the player hears of it
+  EXPECT_EQ(told[0], DatabasePath().string());
+  EXPECT_EQ(Bytes(DatabasePath()), stored);
+  EXPECT_EQ(DataServiceFactor::Instance().GetData<ServerMainPlayerData>("MainPlayerData")->coinCount, 120);
+  // With room again, the next save writes the whole record.
+  EXPECT_TRUE(player.SaveData());
+  EXPECT_EQ(DataServiceFactor::Instance().GetData<ServerMainPlayerData>("MainPlayerData")->coinCount, 999);
 }
 
 }  // namespace
