@@ -107,8 +107,11 @@ bool SummonBehavior::TrySummon() {
   const int32_t limit = caster->_EnemyProperty->m_EnemyCfg->SummonMaxCounts[size_t(SummonIndex)];
   const size_t living = caster->SummonEnemys().size();
   if (int64_t(living) >= limit) {
-    BLog::LogError("召唤物超过最大数量 召唤物数量:{0},最大数量:{1}", living, limit);
-    return failed();
+    // A caster at its limit is routine in a long fight: a warning, not an error.
+    BLog::LogWarning("召唤物超过最大数量 召唤物数量:{0},最大数量:{1}", living, limit);
+    --SummonCount;
+    BLog::LogWarning("召唤怪物失败,name:{0}", caster->gameObject().name());
+    return false;
   }
   const std::optional<engine::Vec3> at = SummonPoint(*caster);
   if (!at) return failed();

@@ -80,6 +80,7 @@ class SkillTest : public ::testing::Test {
     Table::DataCache::Instance().Init(Table::DataCache::kTablePath);
     token = engine::logging::AddListener([this](engine::LogType type, std::string_view text) {
       if (type == engine::LogType::Error) errors.emplace_back(text);
+      if (type == engine::LogType::Error || type == engine::LogType::Warning) logged.emplace_back(text);
     });
   }
   void TearDown() override {
@@ -105,8 +106,9 @@ class SkillTest : public ::testing::Test {
   static void Steps(Skill::SkillBase* skill, int count, float seconds = 0.1f) {
     for (int i = 0; i < count; ++i) skill->Step(seconds);
   }
+  // Errors and warnings alike.
   bool Logged(std::string_view part) const {
-    for (const auto& e : errors)
+    for (const auto& e : logged)
       if (e.find(part) != std::string::npos) return true;
     return false;
   }
@@ -114,6 +116,7 @@ class SkillTest : public ::testing::Test {
   std::filesystem::path assets;
   std::unique_ptr<engine::Application> app;
   std::vector<std::string> errors;
+  std::vector<std::string> logged;
   int token = 0;
   int spawned = 0;
 };
