@@ -415,6 +415,21 @@ void AddEngineCommands(Driver& driver) {
     return Gesture(driver, {*at});
   });
 
+  // A button that the game swaps for another in a second state (an upgrade lit
+  // while it can be paid for, greyed when not) is tapped in whichever it shows.
+  c.Add("tap-shown", "tap-shown PATH [PATH...]", [&driver](const Line& line) {
+    if (line.args.empty()) return Fail("tap-shown takes the paths of a button's states");
+    std::string why;
+    for (const std::string& path : line.args) {
+      const Target t = driver.Find(path);
+      if (!t.found || !t.visible) continue;
+      auto at = TapPoint(driver, path, &why);
+      if (!at) return Fail(why);
+      return Gesture(driver, {*at});
+    }
+    return Fail("none of " + fmt::format("{}", fmt::join(line.args, ", ")) + " is shown");
+  });
+
   c.Add("drag", "drag PATH PATH", [&driver](const Line& line) {
     std::string why;
     if (!ArgCount(line, 2, 2, &why)) return Fail(why);

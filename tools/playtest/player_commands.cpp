@@ -340,6 +340,8 @@ struct PaceTally {
 
 struct Autopilot {
   static constexpr const char* kFreeRevive = "RebirthWin/FreeRebirth";
+  static constexpr const char* kGiveUp = "RebirthWin/Giveup";
+  static constexpr int kPaidOfferPatience = 180;  // frames a paid revive is looked at
   static constexpr const char* kSlotReel = "Reels/Panel/Reel1";
   static constexpr const char* kChestPick = "WeaponAccPickWin/Acc_Btn/AccOffer";
   int frame = 0;
@@ -351,7 +353,8 @@ struct Autopilot {
   engine::Vec3 lastAt{0};
   int lastCheck = 0;
   int sidestepUntil = 0;
-  int stuckTimes = 0;  // stuck checks in a row
+  int stuckTimes = 0;       // stuck checks in a row
+  int paidOfferFrames = 0;  // how long a revive that costs has been offered
   engine::Vec3 sidestep{0};
   bool wasAlive = false;
 
@@ -388,9 +391,14 @@ struct Autopilot {
     BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
     if (!player || !player->IsAlive || !FindStick(driver)) {
       stick.Lift(driver);
-      // Down, it takes a free revive when one is offered, as a player would; the
-      // paid ones it leaves, so a second death ends the battle.
-      Press(driver, kFreeRevive);
+      // Down, it takes a free revive when one is offered, as a player would; a
+      // paid one it turns down after a moment, so a later death ends the battle.
+      if (Press(driver, kFreeRevive)) {
+        paidOfferFrames = 0;
+      } else if (driver.Find(kGiveUp).visible && ++paidOfferFrames > kPaidOfferPatience) {
+        paidOfferFrames = 0;
+        Press(driver, kGiveUp);
+      }
       return;
     }
     const engine::Vec3 at = player->GetObjectPosition();
