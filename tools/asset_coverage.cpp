@@ -130,7 +130,6 @@ constexpr Named kAwaitingContent[] = {
     {"tree task", "AICoordinateCompare"},
     {"tree task", "AIDistanceAndDir"},
     {"tree task", "AIFace2ConditionDir"},
-    {"tree task", "AIFace2Target"},
     {"tree task", "AIFindEnemyEx"},
     {"tree task", "AIGetHitStatus"},
     {"tree task", "AIGetTargetHp"},
