@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -171,11 +171,20 @@ void CollectWordNames(const std::string& text, const std::string& word, std::set
 
 // The steps of a skill script: each line inside a skill is "Step(arguments)".
 void CollectSkillSteps(const std::string& text, std::set<std::string>& out) {
-  static const std::regex kStep(R"(^\s*([A-Za-z_]\w*)\s*\()");
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  const auto word = [](char c, bool first) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
+           (!first && std::isdigit(static_cast<unsigned char>(c)));
+  };
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, kStep) && m[1] != "skill") out.insert(m[1]);
+    size_t at = 0;
+    while (at < line.size() && space(line[at])) ++at;
+    const size_t start = at;
+    while (at < line.size() && word(line[at], at == start)) ++at;
+    const std::string name = line.substr(start, at - start);
+    while (at < line.size() && space(line[at])) ++at;
+    if (!name.empty() && at < line.size() && line[at] == '(' && name != "skill") out.insert(name);
   }
 }
 

@@ -1,10 +1,10 @@
 #include "game/data/data_check.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -387,6 +387,21 @@ void CheckLanguagePack(Report& r, const std::string& language) {
 
 // The windows' own strings: every "@Package.Window.Key" that a UI package shows is
 // in the pack, and not empty.
+// The pack strings a window names: "@Package.Key", a name, a dot and more of
+// both, as far as they run.
+std::vector<std::string> PackKeysIn(const std::string& text) {
+  const auto keyChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+  std::vector<std::string> keys;
+  for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+    size_t end = at + 1;
+    while (end < text.size() && keyChar(text[end])) ++end;
+    const std::string_view run(text.data() + at + 1, end - at - 1);
+    const size_t dot = run.find('.');
+    if (dot != std::string_view::npos && dot > 0 && dot + 1 < run.size()) keys.emplace_back(run);
+  }
+  return keys;
+}
+
 void CheckPackStrings(Report& r, const std::filesystem::path& assets, const std::string& path) {
   pugi::xml_document document;
   if (!document.load_file((assets / path).string().c_str())) {
@@ -397,15 +412,13 @@ void CheckPackStrings(Report& r, const std::filesystem::path& assets, const std:
   for (pugi::xml_node node : document.child("resources").children("string"))
     strings[node.attribute("name").value()] = node.child_value();
   std::error_code error;
-  const std::regex key("@([A-Za-z0-9_]+\\.[A-Za-z0-9_.]+)");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "Vellum", error)) {
     if (entry.path().extension() != ".ui") continue;
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();
     const std::string content = text.str();
-    for (std::sregex_iterator it(content.begin(), content.end(), key), end; it != end; ++it) {
-      const std::string name = (*it)[1].str();
+    for (const std::string& name : PackKeysIn(content)) {
       const auto found = strings.find(name);
       if (found == strings.end())
         r.Error("the pack has no string '{}', which {} shows", name, entry.path().filename().string());
