@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <span>
 
 #include "engine/base/text_tree.h"
@@ -644,6 +645,32 @@ bool RenderSound(std::string_view file, std::string_view text, SynthClip& out, s
   out.rate = kSynthRate;
   out.seamless = d.loop;
   return true;
+}
+
+bool WriteWave(const std::filesystem::path& file, std::span<const float> samples, int channels, int rate) {
+  std::ofstream out(file, std::ios::binary);
+  if (!out) return false;
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto bytes = static_cast<uint32_t>(samples.size() * 2);
+  const auto frameBytes = static_cast<uint16_t>(channels * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(static_cast<uint16_t>(channels));
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate) * frameBytes);
+  u16(frameBytes);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (const float s : samples) {
+    const auto pcm = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    out.write(reinterpret_cast<const char*>(&pcm), 2);
+  }
+  return static_cast<bool>(out);
 }
 
 }  // namespace engine::audio

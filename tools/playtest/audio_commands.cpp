@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/synth.h"
 #include "engine/scene/application.h"
 #include "game/services/audio_manager.h"
 #include "tools/playtest/driver.h"
@@ -104,32 +105,6 @@ std::pair<double, double> LongestSilence(const Recording& r) {
   return {seconds, from};
 }
 
-// 16-bit stereo PCM: what any player opens.
-bool WriteWave(const std::filesystem::path& file, const Recording& r) {
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return false;
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const auto bytes = static_cast<uint32_t>(r.stereo.size() * 2);
-  out.write("RIFF", 4);
-  u32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(2);
-  u32(static_cast<uint32_t>(r.rate));
-  u32(static_cast<uint32_t>(r.rate) * 4);
-  u16(4);
-  u16(16);
-  out.write("data", 4);
-  u32(bytes);
-  for (const float s : r.stereo) {
-    const auto pcm = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    out.write(reinterpret_cast<const char*>(&pcm), 2);
-  }
-  return static_cast<bool>(out);
-}
-
 // "click" or "weapons/arc_zap": the clip's file, without its folders above or its ending.
 bool Matches(const std::string& clipPath, const std::string& name) {
   const std::filesystem::path path(clipPath);
@@ -180,7 +155,7 @@ void AddAudioCommands(Driver& driver) {
       r.running = false;
       std::filesystem::create_directories(driver.options().shots);
       const auto file = driver.options().shots / line.args[1];
-      if (!WriteWave(file, r)) return Fail("cannot write " + file.string());
+      if (!engine::audio::WriteWave(file, r.stereo, 2, r.rate)) return Fail("cannot write " + file.string());
       fmt::print("recorded {} ({:.1f} s, peak {:.3f})\n", file.string(),
                  static_cast<double>(r.stereo.size() / 2) / r.rate, Peak(r));
       return Started{};

@@ -33,26 +33,6 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-void WriteWav(const std::filesystem::path& path, const SynthClip& clip) {
-  std::ofstream out(path, std::ios::binary);
-  auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const uint32_t bytes = static_cast<uint32_t>(clip.samples.size() * 2);
-  out.write("RIFF", 4);
-  put32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  put32(16);
-  put16(1);
-  put16(1);
-  put32(static_cast<uint32_t>(clip.rate));
-  put32(static_cast<uint32_t>(clip.rate * 2));
-  put16(2);
-  put16(16);
-  out.write("data", 4);
-  put32(bytes);
-  for (const float s : clip.samples) put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))));
-}
-
 // Loudness in 16 bands of time: a coarse shape that tells two sounds apart.
 std::vector<double> Shape(const std::vector<float>& samples) {
   std::vector<double> bands(16, 0.0);
@@ -79,7 +59,7 @@ TEST(Sounds, EveryShippedSoundRendersUnderFullScaleAndIsDistinct) {
     const std::string name = entry.path().stem().string();
     EXPECT_LE(peak, kSynthPeakCeiling + 1e-6f) << name;
     EXPECT_GT(std::sqrt(energy / std::max<size_t>(clip.samples.size(), 1)), 0.01) << name << " is nearly silent";
-    if (dump) WriteWav(std::filesystem::path(dump) / (name + ".wav"), clip);
+    if (dump) WriteWave(std::filesystem::path(dump) / (name + ".wav"), clip.samples, 1, clip.rate);
     rendered.emplace(name, std::move(clip));
   }
   // The game needs at least these, each sounding unlike the others.
