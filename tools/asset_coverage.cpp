@@ -60,6 +60,9 @@ constexpr Allowed kNoWayIn[] = {
     {"component", "SelectPlanetAreaController", "the planet page adds it"},
     {"component", "UpdateFPS", "the --show-fps switch adds it"},
     {"component", "WorldlingLoadAsync", "an enemy launcher adds it while it loads"},
+    {"component", "GroupAI.GroupAI_UseSkill_2", "no captain ever hands a squad this task"},
+    {"component", "GroupAI.GroupAI_UseSkill_3", "no captain ever hands a squad this task"},
+    {"tree task", "AIMeshAnimator", "it only holds settings: a tree that runs it changes nothing"},
     {"buff kind", "None", "the kind of no buff"},
 };
 
@@ -91,10 +94,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "EvnObjectDataChange"},
     {"component", "FaceCamera"},
     {"component", "FaceToMainCamera"},
-    {"component", "GroupAI.GroupAICaptain"},
-    {"component", "GroupAI.GroupAICaptainSplitMonster"},
-    {"component", "GroupAI.GroupAI_UseSkill_2"},
-    {"component", "GroupAI.GroupAI_UseSkill_3"},
     {"component", "InviolableArea"},
     {"component", "JolterImpulseScript"},
     {"component", "LocalizationText"},
@@ -130,7 +129,6 @@ constexpr Named kAwaitingContent[] = {
     {"tree task", "AIFace2ConditionDir"},
     {"tree task", "AIFindEnemyEx"},
     {"tree task", "AIGetTargetHp"},
-    {"tree task", "AIMeshAnimator"},
     {"tree task", "AIMovementWayPoints"},
     {"tree task", "AISuicide"},
     {"trigger", "TriggerActiveObject"},
