@@ -388,11 +388,13 @@ void ComboBox::PickedByPlayer(int index) {
 
 void ComboBox::Open() {
   if (open()) return;
-  constexpr float kRowHeight = 100;
+  // Each row is a touch target as tall as the box itself, and never under 100.
+  constexpr float kMinRowHeight = 100;
   const Rect at = StageBounds();
+  const float rowHeight = std::max(kMinRowHeight, at.height);
   auto drop = stage().Make<Component>(name() + "Drop");
   drop->SetPosition({at.x, at.y + at.height});
-  drop->SetSize({at.width, kRowHeight * static_cast<float>(items.size())});
+  drop->SetSize({at.width, rowHeight * static_cast<float>(items.size())});
   auto back = stage().Make<Shape>("back");
   back->form = Shape::Form::Plate;
   back->plate.cut = 12;
@@ -402,8 +404,8 @@ void ComboBox::Open() {
   const Ref<ComboBox> self(this);
   for (size_t i = 0; i < items.size(); ++i) {
     auto row = stage().Make<Button>(items[i]);
-    row->SetPosition({0, kRowHeight * static_cast<float>(i)});
-    row->SetSize({at.width, kRowHeight});
+    row->SetPosition({0, rowHeight * static_cast<float>(i)});
+    row->SetSize({at.width, rowHeight});
     auto title = stage().Make<Text>("title");
     title->SetSize(row->size());
     title->style.size = 36;

@@ -104,6 +104,11 @@ void FillTitle(BrindleUI::UiBase& window, bool pass, const std::string& win, con
   if (Widget* time = ChildOf(title, pass ? "Time" : "TimeF")) time->SetText(BattleTimeText(gameTimeSec));
 }
 
+// A reward tray with nothing in it says so in its note, rather than standing bare.
+void ShowEmptyTrayNote(BrindleUI::UiBase& window, const engine::widgets::List& tray, const std::string& note) {
+  if (Widget* label = window.GetObjectByName(note)) label->SetVisible(tray.numChildren() == 0);
+}
+
 // Both challenge windows show their result on the controller "AdLoot".
 void ShowResultPage(BrindleUI::UiBase& window, bool isPass) {
   if (engine::widgets::Controller* page = window.UiCtrls.count("AdLoot") ? window.UiCtrls.at("AdLoot") : nullptr)
@@ -149,6 +154,8 @@ void FinalScoreWin::SetLevelPass(bool bPass) {
   IsPass = bPass;
   SceneMgr::I().OnLevelPass(bPass);
   InitAwards();
+  ShowEmptyTrayNote(*this, *NormalAwardList, "NoLoot");
+  ShowEmptyTrayNote(*this, *AdAwardList, "NoAdLoot");
   ControllerOf(*this, "PassLevel")->SetSelectedPage(bPass ? "True" : "False");
   const SceneClean* mode = scene();
   const Property::SubLevelProperty* level = mode ? mode->subLevelProperty.get() : nullptr;

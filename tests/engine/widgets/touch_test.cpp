@@ -163,7 +163,7 @@ component Settings
   size 1200 1920
   combo Language
     at 100 100
-    size 400 100
+    size 400 120
     items English 中文
     values en zh
 )",
@@ -176,6 +176,8 @@ component Settings
   EXPECT_EQ(combo->text(), "English");
   Tap(*combo);
   ASSERT_TRUE(combo->open());
+  // The rows are touch targets no shorter than the box.
+  EXPECT_FLOAT_EQ(stage().FindPath("LanguageDrop/中文")->StageBounds().height, combo->StageBounds().height);
   Tap(*stage().FindPath("LanguageDrop/中文"));
   EXPECT_FALSE(combo->open());
   EXPECT_EQ(combo->value(), "zh");
