@@ -114,7 +114,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "SetObjectActiveEvent"},
     {"component", "SetSceneFog"},
     {"component", "ShowDialogTrigger"},
-    {"component", "SkillDropStarter"},
     {"component", "SkillIputController"},
     {"component", "TakeGlobalVar"},
     {"component", "TrailEffect"},
