@@ -165,7 +165,7 @@ void SummonBehavior::Update(float dt) {
 void SummonBehavior::OnBehaviorEnd() {
   if (SummonCount > 0) {
     // The skill ended or broke first: the owed summons all come now.
-    BLog::LogError("召唤怪物数量不足，补齐召唤数量:{0}", SummonCount);
+    BLog::LogWarning("召唤怪物数量不足，补齐召唤数量:{0}", SummonCount);
     while (SummonCount > 0) TrySummon();
   }
   SetNeedUpdate(false);

@@ -1,7 +1,10 @@
 // The shipped skill scripts: every one parses, builds, has its table row and
 // names effects and sounds that exist; together they use every step.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 #include "game/core/scene_seams.h"
 #include "game/data/tables.h"
@@ -69,6 +72,59 @@ TEST_F(SkillContentTest, TheSceneFlowLoadsTheScriptsEveryEnemyRowCasts) {
   load();
   EXPECT_EQ(Skills().TemplateCount(), loaded) << "the next battle finds the same skills";
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A box or weapon a step switches on is looked up by name among the caster's own:
+// every one a row's skills name must be in the row's lists and on its template.
+TEST_F(SkillContentTest, EveryBoxAndWeaponAnEnemysSkillsNameIsItsOwn) {
+  Skills().Init();
+  const std::filesystem::path moulds = assets / "Moulds";
+  const auto split = [](const std::string& names) {
+    std::set<std::string> out;
+    std::stringstream in(names);
+    for (std::string name; std::getline(in, name, ',');) out.insert(name);
+    return out;
+  };
+  // The template's text and that of every template it is built on.
+  const auto templateText = [&](const std::string& model) {
+    std::string text;
+    for (std::filesystem::path file = moulds / (model + ".mould"); std::filesystem::exists(file);) {
+      std::ifstream in(file);
+      std::string own((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      text += own;
+      const size_t base = own.find("\n  base ");
+      if (base == std::string::npos) break;
+      const size_t from = base + 8;
+      file = assets / own.substr(from, own.find('\n', from) - from);
+    }
+    return text;
+  };
+  for (const TableNpc& row : Table::DataCache::GetTable<TableNpc>()) {
+    SCOPED_TRACE(row.ID);
+    const std::set<std::string> boxes = split(row.DamageBoxes);
+    const std::set<std::string> weapons = split(row.WeaponObjectNames);
+    const std::string text = templateText(row.NpcModel);
+    std::vector<uint32_t> casts = row.SkillIDs;
+    if (row.DeadUseSkill != 0) casts.push_back(row.DeadUseSkill);
+    for (uint32_t id : casts) {
+      const Skill::stSkillInfo* info = Skills().FindTemplate(id);
+      if (!info) continue;
+      for (const Skill::stSkillBehaviorInfo& line : *info->Behaviors) {
+        Skill::StepArgs args("content", line.args);
+        std::string name;
+        if (line.type == "DamageBox") {
+          name = std::string(args.Text(2));
+          EXPECT_TRUE(boxes.count(name)) << "skill " << id << " switches on " << name;
+        } else if (line.type == "Bullet") {
+          name = std::string(args.Text(2));
+          EXPECT_TRUE(weapons.count(name)) << "skill " << id << " fires " << name;
+        }
+        if (!name.empty()) {
+          EXPECT_NE(text.find("child " + name + "\n"), std::string::npos) << name;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
