@@ -207,6 +207,38 @@ TEST_F(RayCullTest, TheShippedGateFadesItsShutterBetweenTheCameraAndTheVehicle) 
   EXPECT_EQ(shutter->material, steel);
 }
 
+// The shipped exit gate, open, under the battle camera's check (both of the
+// cameras' layers): its frame, lintel and all, fades from just before the
+// vehicle drives under it until it is a few metres through, and is solid while
+// the vehicle drives up to it and once it is well beyond. The camera stands as
+// the battle scenes' follow offset puts it, 9 m up and 9 m back.
+TEST_F(RayCullTest, TheShippedGateFadesItsFrameWhileTheVehicleDrivesUnderIt) {
+  cull->CullLayer = {"Default", "TransparentFX"};
+  cull->RayDistance = 12;
+  app->Service<engine::AnimationSystem>();
+  engine::TemplateLibrary& library = app->Service<engine::TemplateLibrary>();
+  engine::GameObject* gate = library.Instantiate("Moulds/Levels/Parts/Gate.mould");
+  ASSERT_NE(gate, nullptr);
+  gate->transform().SetPosition({0, 0, 20});
+  gate->transform().Find("Door")->gameObject().SetActive(false);  // sunk
+  auto* frame = gate->transform().Find("Frame")->gameObject().GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(frame, nullptr);
+  const std::string steel = frame->material;
+  Frames(1);
+  struct Case {
+    float vehicleZ;
+    bool faded;
+  };
+  const Case cases[] = {{14, false}, {19.5f, true}, {20.5f, true}, {23, true}, {24.5f, true}, {28, false}, {40, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vehicleZ);
+    vehicle->transform().SetPosition({0, 0, c.vehicleZ});
+    camera->transform().SetPosition({0, 9, c.vehicleZ - 9});
+    Check();
+    EXPECT_EQ(frame->material, c.faded ? "materials/see_through.material" : steel);
+  }
+}
+
 TEST_F(EnvironmentTest, AFollowerOutsideABattleRemovesItself) {
   // Held by reference: the object's memory goes at the end of the frame that destroys it.
   const engine::Ref<engine::GameObject> follower(world().CreateObject("Follower"));
