@@ -118,7 +118,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "UpdatePositionWithPlayer"},
     {"component", "WeaponAccessoriesPickUpUI"},
     {"component", "WeaponAccessoriesSelect"},
-    {"component", "WeaponColdDown"},
     {"tree task", "AIBreakSkill"},
     {"tree task", "AICompareHitStatus"},
     {"tree task", "AICoordinateCompare"},
