@@ -198,7 +198,7 @@ void Button::SetPressed(bool pressed) {
 }
 
 void Button::ClickedByPlayer() {
-  if (sound && !stage().settings.clickSound.empty())
+  if (sound && stage().settings.soundsOn && !stage().settings.clickSound.empty())
     stage().playSound.Raise(stage().settings.clickSound, stage().settings.clickVolume);
   if (!selectsController.empty())
     if (Controller* c = FindController(selectsController)) c->SetSelectedPage(selectsPage);

@@ -36,6 +36,7 @@ class PackageSet;
 struct StageSettings {
   std::string clickSound;    // a sound asset played on each button click; empty for none
   float clickVolume = 1;     // 0..1
+  bool soundsOn = true;      // false: the stage's own sounds (the clicks) are not raised
   std::string defaultFont;   // family name texts draw in (read when the stage first draws)
   std::string tooltipItem;   // URL of the tooltip component; a plain plate when empty
   float dragThreshold = 16;  // stage units a finger moves before a press becomes a drag

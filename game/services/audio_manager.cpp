@@ -21,6 +21,7 @@ SoundData* Alive(const engine::Ref<SoundData>& ref) { return ref ? ref.Get() : n
 void AudioManager::OnCreate() {
   BMonoSingleton<AudioManager>::OnCreate();
   if (&AudioManager::I() != this) return;  // a second copy, removing itself
+  JoinTheUiPackage();
   auto* settings = app().FindService<engine::Settings>();
   SetMusicMute(settings && settings->GetInt(kMusicMuteKey, 0) == 1);
   SetSoundMute(settings && settings->GetInt(kSoundMuteKey, 0) == 1);
@@ -33,17 +34,27 @@ void AudioManager::OnFrame() {
   HearTheUi();
 }
 
-// The UI package's own sounds (every button's click) are played here, on a
-// source of their own; the music mute switches them off with the music.
+// The UI package's own sounds (every button's click) are switched with the
+// music mute: while the music is muted the stage raises none.
+void AudioManager::JoinTheUiPackage() {
+  ServiceSeams& seams = ServiceSeams::Of(app());
+  if (seams.SetUISoundEnabled) return;
+  seams.SetUISoundEnabled = [&app = app()](bool enabled) {
+    if (auto* stage = app.FindService<engine::widgets::Stage>()) stage->settings.soundsOn = enabled;
+  };
+}
+
+// The sounds the stage raises are played here, on a source of their own.
 void AudioManager::HearTheUi() {
   auto* stage = app().FindService<engine::widgets::Stage>();
   if (!stage || stage->playSound.Contains(this, &AudioManager::PlayUiSound)) return;
   stage->playSound.Add(this, &AudioManager::PlayUiSound);
+  stage->settings.soundsOn = !_musicMute;  // a stage made after the mute was set
 }
 
 void AudioManager::PlayUiSound(const std::string& sound, float volume) {
   auto* audio = app().FindService<engine::audio::AudioSystem>();
-  if (!audio || sound.empty() || _musicMute) return;
+  if (!audio || sound.empty()) return;
   std::string error;
   const engine::audio::ClipHandle clip = audio->LoadSound((app().options().assets / sound).string(), &error);
   if (!clip) {

@@ -91,6 +91,7 @@ class AudioManager : public BMonoSingleton<AudioManager> {
   void ReleaseCount(const std::string& name);
   void TickCooldowns();
   void ReleaseEndedPlays();
+  void JoinTheUiPackage();
   void HearTheUi();
   void PlayUiSound(const std::string& sound, float volume);
 

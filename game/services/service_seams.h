@@ -19,7 +19,8 @@ struct ServiceSeams {
   std::function<engine::Vec3()> GetCMTargetPosition;
   // True while the scene manager is between two scenes.
   std::function<bool()> bSceneChange;
-  // Switches the UI package's own click sounds.
+  // Switches the UI package's own click sounds; the audio manager answers it with
+  // the stage's switch when nothing else has.
   std::function<void(bool enabled)> SetUISoundEnabled;
   // Live enemies with one of `enemyIds` whose colliders on the "Enemy" layer lie
   // within `range` of `center`, one per collider.

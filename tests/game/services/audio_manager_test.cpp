@@ -3,6 +3,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/kinds.h"
+#include "engine/widgets/stage.h"
 #include "services_fixture.h"
 
 namespace {
@@ -89,6 +91,29 @@ TEST_F(AudioManagerTest, MusicBegunWhileMutedIsHeardOnceUnmuted) {
   Start();
   EXPECT_TRUE(AudioManager::I().MusicMute());
   EXPECT_TRUE(AudioManager::I().SoundMute());
+}
+
+TEST_F(AudioManagerTest, TheMusicMuteSwitchesTheButtonsClicks) {
+  auto& stage = app->AddService<engine::widgets::Stage>(*app);
+  stage.settings.clickSound = "sounds/click.sound";
+  auto button = stage.Make<engine::widgets::Button>("Button");
+  int raised = 0;
+  stage.playSound.Add([&raised](const std::string&, float) { ++raised; });
+  Manager().SetMusicMute(false);
+  Frame();
+
+  button->ClickedByPlayer();
+  EXPECT_EQ(raised, 1);
+  EXPECT_GT(Listen(0.3f), kHeard);
+
+  Manager().SetMusicMute(true);
+  button->ClickedByPlayer();
+  EXPECT_EQ(raised, 1);
+  EXPECT_LT(Listen(0.3f), kHeard);
+
+  Manager().SetMusicMute(false);
+  button->ClickedByPlayer();
+  EXPECT_EQ(raised, 2);
 }
 
 TEST_F(AudioManagerTest, ALimitedSoundIsHeardAgainAfterItsPlaysEndOrDie) {
