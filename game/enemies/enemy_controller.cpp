@@ -175,6 +175,10 @@ void EnemyController::OnStart() {
 void EnemyController::OnEnable() {
   IsAlive = true;
   GetHitStatus.clear();
+  // A spawn point may make an enemy mid-frame, and its tree can pick a skill
+  // before the enemy's first start: the skill's effects go on the nodes its
+  // buffs hold, so they are known from the moment it is enabled.
+  buffCtr = gameObject().GetComponent<BuffController>();
 }
 
 void EnemyController::OnDestroy() { EnemyNeighbours::StopPlacingHpBar(*this); }

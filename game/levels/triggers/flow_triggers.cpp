@@ -11,6 +11,7 @@
 #include "game/core/blog.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scriptling_extents.h"
+#include "game/levels/entry/guide_drive.h"
 #include "game/levels/level_links.h"
 #include "game/levels/terrain_logic.h"
 #include "game/player/loadout/main_player_logic.h"
@@ -66,6 +67,7 @@ void TriggerPassLevel::OnEnter(engine::Collider& /*other*/) {
   FocusCamera(CameraTargetGroup.Get(), CameraEnterTime);
   LevelLinks::LockPlayer(true, false);
   LevelLinks::SteerPlayer(engine::Vec3(0, 0, 1));
+  GuideDrive::Start(EnableGuideUI);
   world().Destroy(&gameObject());
 }
 
@@ -108,6 +110,7 @@ void TriggerPassLevelEnd::EndFlash() {
 
 void TriggerPassLevelEnd::EndTransition() {
   SceneMgr& scenes = SceneMgr::I();
+  GuideDrive::Abort();
   LevelLinks::LockPlayer(false, false);
   scenes.SmoothCameraTargetGroupWeight(false, kTransitionCameraBack);
   scenes.SetCameraTarget();

@@ -24,6 +24,20 @@ class ShippedEnemiesTest : public EnemyTest {
   bool Shipped() const override { return true; }
 };
 
+// A launcher spawns mid-frame, and a boss's tree may pick its call before the
+// enemy's first start: the call's glow goes on the enemy's own node.
+TEST_F(ShippedEnemiesTest, AnEnemyReachesItsEffectNodesBeforeItsFirstStart) {
+  for (const char* mould : {"Enemies/Warlord", "Enemies/Warden", "Enemies/FlockLeader"}) {
+    SCOPED_TRACE(mould);
+    engine::GameObject* made = MouldFactory::createFromMould(mould);
+    ASSERT_TRUE(made);
+    auto* enemy = made->GetComponent<EnemyController>();
+    ASSERT_TRUE(enemy);
+    ASSERT_TRUE(enemy->buffCtr);
+    EXPECT_TRUE(enemy->buffCtr->GetNodeByName("BuffNode"));
+  }
+}
+
 TEST_F(ShippedEnemiesTest, EveryRowSpawnsAWholeEnemyOfItsWeight) {
   std::set<MonsterWeightType> weights;
   for (const TableNpc& row : Table::DataCache::GetTable<TableNpc>()) {
