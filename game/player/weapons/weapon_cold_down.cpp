@@ -12,8 +12,12 @@
 #include "game/player/weapons/weapon_property.h"
 
 MainPlayerLogic* WeaponColdDown::ThePlayer() {
-  if (!Player) Player = SceneMgr::I().MainPlayer();
-  return Player;
+  if (!Player) {
+    Player = engine::Ref<MainPlayerLogic>(SceneMgr::I().MainPlayer());
+    BackCanvas = {};
+    imagesFor_ = SIZE_MAX;
+  }
+  return Player.Get();
 }
 
 engine::Transform* WeaponColdDown::TheCanvas() {

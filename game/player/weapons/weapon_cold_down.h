@@ -19,8 +19,9 @@ class MainPlayerLogic;
 
 class WeaponColdDown : public engine::Component {
  public:
-  // The loadout object; SceneMgr's main player when not set.
-  MainPlayerLogic* Player = nullptr;
+  // The loadout object; SceneMgr's main player when not set, and again whenever
+  // the one it held is gone (a language switch or a new scene rebuilds it).
+  engine::Ref<MainPlayerLogic> Player;
   // Found under the vehicle object on first use.
   engine::Ref<engine::Transform> BackCanvas;
   std::vector<engine::Ref<engine::canvas::Image>> ColdDownImages;
