@@ -197,7 +197,7 @@ TEST_F(BuffLifecycleTest, AnEffectTakesItsAttachPointsPlaceAndScale) {
   node->SetLocalPosition(engine::Vec3(0, 1, 0));
   node->SetLocalScale(engine::Vec3(2));
 
-  engine::GameObject* loose = unit->buffCtr->AddEffect("Fx", "BuffNode", false);
+  engine::GameObject* loose = AddEffectToBuffNode("Fx", "BuffNode", unit->buffCtr, false);
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(loose->transform().position(), engine::Vec3(3, 1, 0));
   EXPECT_NE(loose->transform().parent(), node);
@@ -207,15 +207,16 @@ TEST_F(BuffLifecycleTest, AnEffectTakesItsAttachPointsPlaceAndScale) {
   EXPECT_EQ(sparks->transform().localScale(), engine::Vec3(2));
   EXPECT_TRUE(sparks->isPlaying());
 
-  engine::GameObject* held = unit->buffCtr->AddEffect("Fx", "BuffNode", true);
+  engine::GameObject* held = AddEffectToBuffNode("Fx", "BuffNode", unit->buffCtr, true);
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->transform().parent(), node);
   EXPECT_EQ(held->transform().localPosition(), engine::Vec3(0));
   EXPECT_EQ(held->GetComponentInChildren<engine::ParticleSystem>()->transform().localScale(), engine::Vec3(1));
 
-  EXPECT_NE(unit->buffCtr->AddEffect("Fx", "NoSuchNode", false), nullptr);
-  EXPECT_EQ(unit->buffCtr->AddEffect("Fx", "", false), nullptr);
-  EXPECT_EQ(unit->buffCtr->AddEffect("NoSuchEffect", "BuffNode", false), nullptr);
+  EXPECT_NE(AddEffectToBuffNode("Fx", "NoSuchNode", unit->buffCtr, false), nullptr);
+  EXPECT_EQ(AddEffectToBuffNode("Fx", "BuffNode", nullptr, false), nullptr);
+  EXPECT_EQ(AddEffectToBuffNode("", "BuffNode", unit->buffCtr, false), nullptr);
+  EXPECT_EQ(AddEffectToBuffNode("NoSuchEffect", "BuffNode", unit->buffCtr, false), nullptr);
 }
 
 }  // namespace
