@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -45,6 +46,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kHordeKinds[] = {1, 2};
 constexpr int kSpawnRadius = 28;  // m around the player
 constexpr const char* kScratchPicture = "/tmp/torvane-bench-frame.png";
+constexpr int kStackEvery = 7;  // one allocation's stack in this many is kept
 
 struct Series {
   std::vector<double> ms;
@@ -128,6 +130,8 @@ class Bench {
   }
 
   const Series& series(const std::string& name) { return series_[name]; }
+  // Keeps the call stacks of a sample of the allocations of the frames recorded as `name`.
+  void KeepStacksOf(const std::string& name) { stacksOf_ = &series_[name]; }
   // Draws one frame in `frames` (offscreen, into a scratch picture).
   void DrawEvery(int frames) { drawEvery_ = frames; }
   int drawCalls() const { return drawCalls_; }
@@ -138,7 +142,10 @@ class Bench {
     TopUp();
     const long allocationsBefore = allocation_counter::Count();
     const auto start = Clock::now();
+    const bool keepStacks = recording_ && recording_ == stacksOf_;
+    if (keepStacks) allocation_counter::StartStacks(kStackEvery);
     const bool running = driver_.Frame();
+    if (keepStacks) allocation_counter::StopStacks();
     if (drawEvery_ > 0 && ++frames_ % drawEvery_ == 0) driver_.runtime().Shot(kScratchPicture);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (recording_) {
@@ -164,6 +171,7 @@ class Bench {
   playtest::Driver driver_;
   std::map<std::string, Series> series_;
   Series* recording_ = nullptr;
+  const Series* stacksOf_ = nullptr;
   int horde_ = 0;
   int spawned_ = 0;
   int drawCalls_ = 0;
@@ -211,7 +219,8 @@ double PeakRssMb() {
   return 0;
 }
 
-int Horde(playtest::DriverOptions options) {
+// `stacks`, when given, receives the call stacks of a sample of the allocations at 500.
+int Horde(playtest::DriverOptions options, const std::string& stacks) {
   // The floor: the same crowd and shots on the bare libraries.
   Series floor;
   {
@@ -224,6 +233,7 @@ int Horde(playtest::DriverOptions options) {
     }
   }
   Bench bench(std::move(options));
+  if (!stacks.empty()) bench.KeepStacksOf("h500");
   std::string error;
   // The autopilot may clear the first segment and drive on into the next.
   const std::string script = std::string(kIntoBattle) + R"(
@@ -258,6 +268,15 @@ draws /tmp/torvane-bench-frame.png
   if (allocation_counter::Counting()) Print("horde_allocs_per_frame", h500.MeanAllocations());
   Print("horde_draw_calls", bench.drawCalls());
   Print("horde_live_at_end", LiveEnemies());
+  if (!stacks.empty()) {
+    std::FILE* out = std::fopen(stacks.c_str(), "w");
+    if (!out) {
+      fmt::print(stderr, "torvane-bench horde: cannot write {}\n", stacks);
+      return 1;
+    }
+    allocation_counter::WriteStacks(out);
+    std::fclose(out);
+  }
   return 0;
 }
 
@@ -347,6 +366,9 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"horde", "software", "stream", "start", "rss"}));
   cli.add_option("--assets", assets, "The game's assets folder");
   cli.add_option("--seed", seed, "Seed of the random source")->capture_default_str();
+  std::string stacks;
+  cli.add_option("--allocation-stacks", stacks,
+                 "horde: write the call stacks of a sample of the allocations at 500 enemies to this file");
   CLI11_PARSE(cli, argc, argv);
 
   std::string error;
@@ -365,7 +387,7 @@ int main(int argc, char** argv) {
   options.seed = seed;
   options.scene = "Showroom";
   int code = 1;
-  if (mode == "horde") code = Horde(options);
+  if (mode == "horde") code = Horde(options, stacks);
   if (mode == "software") code = Software(options);
   if (mode == "stream") code = Stream(options);
   if (mode == "start") code = Start(options);

@@ -48,10 +48,9 @@ class Event {
     entry.owner = owner;
     entry.method = detail::MethodKey::Of(method);
     if constexpr (std::is_base_of_v<Object, T>) entry.life = Ref<Object>(static_cast<Object*>(owner));
-    if constexpr (sizeof...(Params) == 0 && sizeof...(Args) != 0)
-      entry.call = std::make_shared<const Function>([owner, method](Args...) { (owner->*method)(); });
-    else
-      entry.call = std::make_shared<const Function>([owner, method](Args... args) { (owner->*method)(args...); });
+    // A member function is called through a plain function: adding one allocates nothing.
+    entry.invoke = &CallMethod<T, void (T::*)(Params...)>;
+    entry.active = true;
     entries_.push_back(std::move(entry));
   }
   // A function that belongs to `owner` (removed with RemoveOwner, or by the owner's death).
@@ -61,6 +60,7 @@ class Event {
     entry.owner = owner;
     if constexpr (std::is_base_of_v<Object, T>) entry.life = Ref<Object>(static_cast<Object*>(owner));
     entry.call = std::make_shared<const Function>(std::forward<F>(function));
+    entry.active = true;
     entries_.push_back(std::move(entry));
   }
 
@@ -68,7 +68,7 @@ class Event {
   bool Contains(T* owner, void (T::*method)(Params...)) const {
     const auto key = detail::MethodKey::Of(method);
     for (const Entry& e : entries_)
-      if (e.call && e.owner == owner && e.method == key) return true;
+      if (e.active && e.owner == owner && e.method == key) return true;
     return false;
   }
 
@@ -77,7 +77,7 @@ class Event {
   bool Remove(T* owner, void (T::*method)(Params...)) {
     const auto key = detail::MethodKey::Of(method);
     for (Entry& e : entries_) {
-      if (e.call && e.owner == owner && e.method == key) {
+      if (e.active && e.owner == owner && e.method == key) {
         Drop(e);
         CompactUnlessRaising();
         return true;
@@ -97,13 +97,13 @@ class Event {
 
   bool Empty() const {
     for (const Entry& e : entries_)
-      if (e.call && Live(e)) return false;
+      if (e.active && Live(e)) return false;
     return true;
   }
   size_t Count() const {
     size_t n = 0;
     for (const Entry& e : entries_)
-      if (e.call && Live(e)) ++n;
+      if (e.active && Live(e)) ++n;
     return n;
   }
 
@@ -111,12 +111,16 @@ class Event {
     ++raising_;
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-      if (!entries_[i].call) continue;
+      if (!entries_[i].active) continue;
       if (!Live(entries_[i])) {
         Drop(entries_[i]);
         continue;
       }
-      // Hold the callable: a handler may add handlers (reallocating the list) or remove itself.
+      // Hold what is called: a handler may add handlers (reallocating the list) or remove itself.
+      if (const auto invoke = entries_[i].invoke) {
+        invoke(entries_[i].owner, entries_[i].method, args...);
+        continue;
+      }
       const std::shared_ptr<const Function> call = entries_[i].call;
       (*call)(args...);
     }
@@ -130,11 +134,25 @@ class Event {
     const void* owner = nullptr;
     detail::MethodKey method;
     Ref<Object> life;  // set when the owner is an Object
+    // A member function's call, or else a function's.
+    void (*invoke)(const void* owner, detail::MethodKey method, Args... args) = nullptr;
     std::shared_ptr<const Function> call;
+    bool active = false;
   };
+  template <class T, class M>
+  static void CallMethod(const void* owner, detail::MethodKey key, Args... args) {
+    M method;
+    std::memcpy(&method, key.bytes, sizeof(M));
+    T* self = static_cast<T*>(const_cast<void*>(owner));
+    if constexpr (std::is_invocable_v<M, T*, Args...>)
+      (self->*method)(args...);
+    else
+      (self->*method)();  // a method taking no arguments ignores the raise's
+  }
   static bool Live(const Entry& e) { return e.life.Key() == 0 || e.life.IsAlive(); }
   void Drop(Entry& e) {
-    if (!e.call) return;
+    if (!e.active) return;
+    e.active = false;
     e.call = nullptr;
     dropped_ = true;
   }
@@ -142,7 +160,7 @@ class Event {
     if (raising_ == 0 && dropped_) Compact();
   }
   void Compact() {
-    std::erase_if(entries_, [](const Entry& e) { return !e.call; });
+    std::erase_if(entries_, [](const Entry& e) { return !e.active; });
     dropped_ = false;
   }
   std::vector<Entry> entries_;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/base/log.h"
+#include "engine/base/scratch.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -113,9 +114,9 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   // The whole subtree takes its new state before any hook runs, so a parent's OnCreate
   // or OnEnable finds its children already active (GetComponentsInChildren sees them).
-  std::vector<std::pair<GameObject*, bool>> changed;
-  MarkActiveInHierarchy(parentActive, changed);
-  for (const auto& [object, active] : changed) {
+  Scratch<std::pair<GameObject*, bool>> changed;
+  MarkActiveInHierarchy(parentActive, *changed);
+  for (const auto& [object, active] : *changed) {
     // An earlier hook may have destroyed the object or flipped it back already.
     if (object->destroyed_ || object->activeInHierarchy_ != active) continue;
     object->RunActivationHooks(active);
@@ -133,10 +134,9 @@ void GameObject::MarkActiveInHierarchy(bool parentActive, std::vector<std::pair<
 
 void GameObject::RunActivationHooks(bool active) {
   // Hooks may add or remove components: walk a copy, skip the dead.
-  std::vector<Component*> components;
-  components.reserve(components_.size());
-  for (auto& c : components_) components.push_back(c.get());
-  for (Component* c : components) {
+  Scratch<Component*> components;
+  for (auto& c : components_) components->push_back(c.get());
+  for (Component* c : *components) {
     if (c->destroyed_ || activeInHierarchy_ != active) continue;
     if (active) {
       world_->RunCreate(c);

@@ -12,6 +12,7 @@
 #include "game/combat/buffs/buff_controller.h"
 #include "game/combat/objects/hit_object_controller.h"
 #include "game/core/game_pool.h"
+#include "game/core/particle_restart.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/levels/terrain_logic.h"
 
@@ -142,13 +143,7 @@ void ColliderDamage::EnableHitEffect(engine::Collider& e) {
   if (!effect) return;
   effect->transform().SetPosition(e.ClosestPointOnBounds(transform().position()));
   effect->transform().SetLocalScale(HitEffectScale);
-  std::vector<engine::ParticleSystem*> systems;
-  effect->GetComponentsInChildren(systems);
-  for (engine::ParticleSystem* system : systems) {
-    system->transform().SetLocalScale(HitEffectScale);
-    system->Stop();
-    system->Play();
-  }
+  Common::RestartParticles(*effect, &HitEffectScale);
   effect->transform().LookAt(e.transform().position());
 }
 

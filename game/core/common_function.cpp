@@ -8,6 +8,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/graphics/graphics.h"
 #include "game/core/delayed_components.h"
+#include "game/core/particle_restart.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scriptling_extents.h"
 
@@ -125,12 +126,7 @@ void CommonFunction::HideWorldling(engine::GameObject* obj) {
 
 void CommonFunction::ResetEffect(engine::GameObject* obj) {
   if (!obj) return;
-  std::vector<engine::ParticleSystem*> particles;
-  obj->GetComponentsInChildren(particles);
-  for (engine::ParticleSystem* particle : particles) {
-    particle->Stop();
-    particle->Play();
-  }
+  RestartParticles(*obj);
   if (engine::Animator* animator = obj->GetComponent<engine::Animator>()) {
     animator->Update(0);
     animator->ResetTrigger(kExplodedTrigger);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
+#include "engine/base/scratch.h"
 #include "engine/effects/particle_system.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -158,9 +159,9 @@ engine::GameObject* GameEffectPool::GetEffectObject(std::string_view name, GameE
 void GameEffectPool::EnableEffect(engine::GameObject* obj, bool bEnable) {
   if (!obj || !obj->IsAlive()) return;
   if (!obj->activeSelf()) obj->SetActive(true);
-  std::vector<engine::ParticleSystem*> particles;
-  obj->GetComponentsInChildren(particles);
-  for (engine::ParticleSystem* particle : particles) {
+  engine::Scratch<engine::ParticleSystem*> particles;
+  obj->GetComponentsInChildren(*particles);
+  for (engine::ParticleSystem* particle : *particles) {
     if (bEnable)
       particle->Play();
     else
@@ -170,9 +171,9 @@ void GameEffectPool::EnableEffect(engine::GameObject* obj, bool bEnable) {
     animator->ResetTrigger(kResetTrigger);
     animator->SetTrigger(kResetTrigger);
   }
-  std::vector<PooledEffectPart*> parts;
-  obj->GetComponentsInChildren(parts);
-  for (PooledEffectPart* part : parts) part->OnEffectEnable(bEnable);
+  engine::Scratch<PooledEffectPart*> parts;
+  obj->GetComponentsInChildren(*parts);
+  for (PooledEffectPart* part : *parts) part->OnEffectEnable(bEnable);
 }
 
 engine::GameObject* GameEffectPool::GetEffectObjectDelayDestroy(std::string_view name, float delayTime, bool bDestroy) {

@@ -223,13 +223,27 @@ void OpenTestScene(const Numbers& n) {
 
 // --- Items, enemies and the battle's loadout
 
+// Items that are not stacked are made one by one, each saved with the whole
+// inventory: a count beyond this would keep the game busy for minutes.
+constexpr int kMostSingleItems = 100;
+// Enemies one command adds: more than a battle ever holds.
+constexpr int kMostEnemies = 500;
+
 // Pairs of item id and count; an odd count of numbers, or none, gives nothing.
+// A pair asking for more single items than the game makes at once is refused.
 void GetItem(const Numbers& n) {
   if (n.empty() || n.size() % 2 != 0) return;
   for (size_t i = 0; i < n.size(); i += 2) {
     const auto id = Id(n[i]);
     const auto count = Whole(n[i + 1]);
-    if (id && count) ItemManager::I().CreateItemEx(*id, *count);
+    if (!id || !count) continue;
+    const TableItem* row = Table::DataCache::Get<TableItem>(*id);
+    if (row && row->ItemType != static_cast<int32_t>(eBagItemType::Item) && *count > kMostSingleItems) {
+      BLog::LogError("{}GetItem: {} of item {} (at most {} of an item that is not stacked)",
+                     GameDebugMananger::kCommandError, *count, *id, kMostSingleItems);
+      continue;
+    }
+    ItemManager::I().CreateItemEx(*id, *count);
   }
 }
 
@@ -261,6 +275,10 @@ void AddEnemy(const Numbers& n) {
   const auto count = Whole(n[1]);
   const TableNpc* row = id ? Table::DataCache::Get<TableNpc>(*id) : nullptr;
   if (!row || !count || *count <= 0) return;
+  if (*count > kMostEnemies) {
+    BLog::LogError("{}AddEnemy: {} enemies (at most {})", GameDebugMananger::kCommandError, *count, kMostEnemies);
+    return;
+  }
   static int made = 0;
   const engine::Vec3 at(n[2], n[3], n[4]);
   const float spread = n[5];

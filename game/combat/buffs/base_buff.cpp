@@ -14,6 +14,7 @@
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
+#include "game/core/particle_restart.h"
 #include "game/core/scriptling_extents.h"
 #include "game/data/data_cache.h"
 
@@ -40,13 +41,7 @@ float Random01() { return engine::Application::Current().random().Value01Exclusi
 int RandomBelow(int count) { return engine::Application::Current().random().Range(0, count); }
 
 void RestartEffect(engine::GameObject* effect) {
-  if (!effect) return;
-  std::vector<engine::ParticleSystem*> systems;
-  effect->GetComponentsInChildren(systems);
-  for (engine::ParticleSystem* system : systems) {
-    system->Stop();
-    system->Play();
-  }
+  if (effect) Common::RestartParticles(*effect);
 }
 
 int LayerOf(std::string_view name) { return engine::Application::Current().world().layers().IndexOf(name); }

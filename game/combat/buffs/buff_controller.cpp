@@ -10,6 +10,7 @@
 #include "game/combat/enemy_unit.h"
 #include "game/core/blog.h"
 #include "game/core/game_pool.h"
+#include "game/core/particle_restart.h"
 
 namespace {
 bool IsControlKind(BuffType type) {
@@ -224,6 +225,28 @@ engine::GameObject* BuffController::AddEffect(std::string_view effect, std::stri
   if (!made) return nullptr;
   made->transform().SetPosition(node->position());
   if (isAttachToNode) made->transform().SetParent(node);
+  return made;
+}
+
+engine::GameObject* AddEffectToBuffNode(std::string_view effect, std::string_view nodeName,
+                                        const BuffController* controller, bool attach) {
+  if (effect.empty() || !controller) return nullptr;
+  engine::GameObject* made = GameEffectPool::I().GetEffectObject(effect, GameEffectType::GameEffectType_Normal);
+  engine::Transform* node = controller->GetNodeByName(nodeName);
+  if (!made) BLog::LogError("添加特效到BuffNode失败特效没找到,effectname:" + std::string(effect));
+  if (!node) BLog::LogError("添加特效到BuffNode失败 Buffnode没找到,nodename:" + std::string(nodeName));
+  if (!made || !node) return made;
+  engine::Transform& placed = made->transform();
+  if (attach) {
+    placed.SetParent(node, false);
+    placed.SetLocalPose(engine::Vec3(0), engine::math::Identity());
+  } else {
+    placed.SetPosition(node->position());
+    placed.SetRotation(node->localRotation());
+  }
+  const engine::Vec3 scale = node->localScale();
+  placed.SetLocalScale(scale);
+  Common::RestartParticles(*made, attach ? nullptr : &scale);
   return made;
 }
 

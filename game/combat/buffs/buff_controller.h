@@ -73,3 +73,10 @@ class BuffController : public engine::Component {
   // While the list is cleared, the end triggers of the cleared buffs find no room.
   bool clearing_ = false;
 };
+
+// An effect from the effect pool at one of a unit's attach points: put under it with
+// no offset (`attach`) or placed at it, at its scale, its particles restarted. None
+// without a container; with the effect or the point missing, says so and hands back
+// what the pool gave.
+engine::GameObject* AddEffectToBuffNode(std::string_view effect, std::string_view nodeName,
+                                        const BuffController* controller, bool attach);

@@ -12,6 +12,7 @@
 #include "game/combat/buffs/buff_controller.h"
 #include "game/core/blog.h"
 #include "game/core/game_pool.h"
+#include "game/core/particle_restart.h"
 #include "game/enemies/looks/change_material.h"
 #include "game/services/audio_manager.h"
 #include "game/services/effect_scripts.h"
@@ -30,32 +31,6 @@ EnemyChangeMaterialController* LooksOf(BaseController& unit) {
 
 engine::Transform* NodeOf(BaseController* unit, std::string_view name) {
   return unit && unit->buffCtr ? unit->buffCtr->GetNodeByName(name) : nullptr;
-}
-
-// Restarts every particle system of an effect, each at `scale` when given.
-void RestartParticles(engine::GameObject& effect, const engine::Vec3* scale) {
-  std::vector<engine::ParticleSystem*> systems;
-  effect.GetComponentsInChildren(systems);
-  for (engine::ParticleSystem* system : systems) {
-    if (scale) system->transform().SetLocalScale(*scale);
-    system->Stop();
-    system->Play();
-  }
-}
-
-// A pooled effect put under the unit's node, with no offset, at the node's scale.
-engine::GameObject* AttachEffectToNode(std::string_view effectName, std::string_view nodeName, BaseController* unit) {
-  if (effectName.empty() || !unit) return nullptr;
-  engine::GameObject* effect = GameEffectPool::I().GetEffectObject(effectName, GameEffectType::GameEffectType_Normal);
-  engine::Transform* node = NodeOf(unit, nodeName);
-  if (!effect) BLog::LogError("添加特效到BuffNode失败特效没找到,effectname:{0}", effectName);
-  if (!node) BLog::LogError("添加特效到BuffNode失败 Buffnode没找到,nodename:{0}", nodeName);
-  if (!effect || !node) return effect;
-  effect->transform().SetParent(node, false);
-  effect->transform().SetLocalPose(engine::Vec3(0), engine::math::Identity());
-  effect->transform().SetLocalScale(node->localScale());
-  RestartParticles(*effect, nullptr);
-  return effect;
 }
 
 engine::Vec3 Flat(engine::Vec3 v) { return engine::Vec3(v.x, 0, v.z); }
@@ -104,7 +79,7 @@ void PlayEffectBehavior::OnBehaviorStart() {
     BaseController* unit = m_IsOnTarget ? m_Skill->GetTargetController() : caster;
     engine::GameObject* effect = nullptr;
     if (m_IsAttach) {
-      effect = AttachEffectToNode(m_EffectName, m_AttachNodeName, unit);
+      effect = AddEffectToBuffNode(m_EffectName, m_AttachNodeName, unit ? unit->buffCtr : nullptr, true);
     } else if (engine::Transform* node = NodeOf(unit, m_AttachNodeName)) {
       effect = GameEffectPool::I().GetEffectObject(m_EffectName, GameEffectType::GameEffectType_Normal);
       if (effect) {
@@ -112,7 +87,7 @@ void PlayEffectBehavior::OnBehaviorStart() {
         effect->transform().SetLocalScale(node->localScale());
         effect->transform().SetLocalRotation(node->rotation());
         const engine::Vec3 scale = node->localScale();
-        RestartParticles(*effect, &scale);
+        Common::RestartParticles(*effect, &scale);
       }
     }
     m_EffectObject = effect;

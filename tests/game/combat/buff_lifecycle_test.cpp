@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
+#include "engine/effects/particle_system.h"
 #include "game/combat/buffs/damage_buffs.h"
 
 namespace combat_test {
@@ -183,6 +184,39 @@ TEST_F(BuffLifecycleTest, AWorldBuffTicksOnItsOwnAndTriggersIntoTheWorld) {
   ASSERT_EQ(BuffMgr::I().Buffs().size(), 2u);
   EXPECT_EQ(BuffMgr::I().Buffs()[0]->buffId, 9011);
   EXPECT_EQ(BuffMgr::I().Buffs()[1]->buffId, 9012) << "its end trigger";
+}
+
+// An effect at a unit's attach point: put there (or under it), scaled like it, its
+// particles restarted; with the point missing it is handed back as it came.
+TEST_F(BuffLifecycleTest, AnEffectTakesItsAttachPointsPlaceAndScale) {
+  data_test::WriteFile(assets / "Moulds" / "Fx.mould",
+                       "object Fx\n  child Sparks\n    component ParticleSystem\n      looping false\n");
+  TestUnit* unit = Spawn(engine::Vec3(3, 0, 0));
+  engine::Transform* node = unit->buffCtr->GetNodeByName("BuffNode");
+  ASSERT_NE(node, nullptr);
+  node->SetLocalPosition(engine::Vec3(0, 1, 0));
+  node->SetLocalScale(engine::Vec3(2));
+
+  engine::GameObject* loose = AddEffectToBuffNode("Fx", "BuffNode", unit->buffCtr, false);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->transform().position(), engine::Vec3(3, 1, 0));
+  EXPECT_NE(loose->transform().parent(), node);
+  EXPECT_EQ(loose->transform().localScale(), engine::Vec3(2));
+  const auto* sparks = loose->GetComponentInChildren<engine::ParticleSystem>();
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_EQ(sparks->transform().localScale(), engine::Vec3(2));
+  EXPECT_TRUE(sparks->isPlaying());
+
+  engine::GameObject* held = AddEffectToBuffNode("Fx", "BuffNode", unit->buffCtr, true);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->transform().parent(), node);
+  EXPECT_EQ(held->transform().localPosition(), engine::Vec3(0));
+  EXPECT_EQ(held->GetComponentInChildren<engine::ParticleSystem>()->transform().localScale(), engine::Vec3(1));
+
+  EXPECT_NE(AddEffectToBuffNode("Fx", "NoSuchNode", unit->buffCtr, false), nullptr);
+  EXPECT_EQ(AddEffectToBuffNode("Fx", "BuffNode", nullptr, false), nullptr);
+  EXPECT_EQ(AddEffectToBuffNode("", "BuffNode", unit->buffCtr, false), nullptr);
+  EXPECT_EQ(AddEffectToBuffNode("NoSuchEffect", "BuffNode", unit->buffCtr, false), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "engine/base/log.h"
 #include "game/core/ui_manager.h"
 #include "game/data/tables.h"
 #include "game/menus/hub/base_win.h"
@@ -61,6 +64,27 @@ TEST_F(MenusTest, TheConsoleGivesItemsInPairsAndDeletesThem) {
   console.ReceiveCommand("DeleteItem(3001)");
   EXPECT_EQ(Items().GetItemCount(kGun), 0);
   EXPECT_EQ(Items().GetItemCount(kWeaponParts), 5);
+}
+
+// Single items are made and saved one by one: a huge count is refused (with a
+// message) rather than keeping the game busy, while a huge stack is one grant.
+TEST_F(MenusTest, TheConsoleRefusesAHugeCountOfSingleItems) {
+  std::vector<std::string> errors;
+  const int listener = engine::logging::AddListener([&errors](engine::LogType level, std::string_view line) {
+    if (level == engine::LogType::Error) errors.emplace_back(line);
+  });
+  GameDebugMananger& console = GameDebugMananger::I();
+  console.ReceiveCommand("GetItem(3001,1e9,1001,1e9)");
+  EXPECT_EQ(Items().GetItemCount(kGun), 0);
+  EXPECT_EQ(Items().GetItemCount(kWeaponParts), 1000000000);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("GetItem"), std::string::npos);
+  console.ReceiveCommand("GetItem(3001,100)");
+  int guns = 0;
+  for (const auto& [unique, item] : Items().Items()) guns += item->ItemID == kGun;
+  EXPECT_EQ(guns, 100);
+  EXPECT_EQ(errors.size(), 1u);
+  engine::logging::RemoveListener(listener);
 }
 
 TEST_F(MenusTest, AGrantNeverOverflowsACount) {
