@@ -24,7 +24,7 @@ std::atomic<long> gSeen{0};
 int gEvery = 1;
 thread_local bool tInsideBacktrace = false;
 
-void KeepStack() {
+[[maybe_unused]] void KeepStack() {  // unused where the sanitizer keeps new and delete
   if (!gKeepingStacks.load(std::memory_order_relaxed) || tInsideBacktrace) return;
   if (gSeen.fetch_add(1) % gEvery != 0) return;
   const int slot = gStacksKept.fetch_add(1);
