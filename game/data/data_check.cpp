@@ -1,5 +1,6 @@
 #include "game/data/data_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,11 @@ void CheckIdleAwards(Report& r) {
       r.Error("{}: the drop lists differ in length", Row(award.LevelIndex));
     for (uint32_t id : award.DropItemID) Refer<TableItem>(r, id, Row(award.LevelIndex), "DropItemID");
   }
+  // Idle rewards pile up for the area the player is in: an area without a row pays nothing.
+  size_t areas = 0;
+  for (const auto& planet : DataCache::GetTable<TableMainLevels>()) areas = std::max(areas, planet.LevelNodeIDs.size());
+  for (size_t area = 0; area < areas; ++area)
+    if (!Has<TableAFKAward>(static_cast<uint32_t>(area))) r.Error("area {} has no idle rewards row", area);
 }
 
 void CheckGuides(Report& r) {

@@ -132,6 +132,10 @@ TEST_F(TablesTest, AssetCheckFindsBrokenLinks) {
       {"Tabletreebranch", R"([{"ID": 1, "LevelLimitRole": "2,0", "LevelLimitWeaponID": [3001]}])",
        "trial weapon 3001 must be a temporary item"},
       {"TablePlayerLevel", R"([{"PlayerLevel": 1}, {"PlayerLevel": 3}])", "without gaps"},
+      {"TableAFKAward",
+       R"([{"LevelIndex": 0, "DropItemID": [100], "DropItemCount": "1,5,100", "DropItemInterval": [60],
+            "MaxDropItemCount": [500]}])",
+       "area 1 has no idle rewards row"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
