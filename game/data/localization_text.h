@@ -1,7 +1,7 @@
 #pragma once
 // Localises one text on its object when it first runs: the text for TextKey goes
-// to whichever component of the object takes "SetText" (the UI label, or the
-// rich-text mesh).
+// into the object's label, or, without one, to whichever component of the object
+// takes "SetText" (a rich-text mesh).
 #include <string>
 
 #include "engine/scene/component.h"

@@ -1,5 +1,6 @@
 #include "data_fixture.h"
 #include "engine/base/log.h"
+#include "engine/canvas/canvas.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -91,21 +92,10 @@ TEST_F(LocalizationTest, LookupsFillPlaceholdersAndReportMissingKeys) {
   EXPECT_EQ(errors, 1);
 }
 
-// Stands in for a UI label.
-class FakeLabel : public engine::Component {
- public:
-  std::string text;
-  void SetText(const engine::Value& value) { text = value.AsString(); }
-  static void Describe(engine::Fields<FakeLabel>& f) {
-    f.Base<engine::Component>();
-    f.Method("SetText", &FakeLabel::SetText);
-  }
-};
-
 TEST_F(LocalizationTest, LocalizationTextFillsItsLabelOnStart) {
   Texts().SelectLanguage("English");
   engine::GameObject* hud = app->world().CreateObject("CoinsLabel");
-  auto* label = hud->AddComponent<FakeLabel>();
+  auto* label = hud->AddComponent<engine::canvas::Label>();
   hud->AddComponent<LocalizationText>()->TextKey = "Hud_Coins";
   engine::GameObject* bare = app->world().CreateObject("Bare");
   bare->AddComponent<LocalizationText>()->TextKey = "Hud_Coins";
