@@ -82,7 +82,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "BulletController"},
     {"component", "CenterOfGravity"},
     {"component", "ChildRandomShow"},
-    {"component", "ChromaticAberrationTool"},
     {"component", "ColliderEnableTower"},
     {"component", "ColliderTowerGuid"},
     {"component", "DropOutController"},
