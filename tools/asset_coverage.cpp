@@ -65,6 +65,12 @@ constexpr Allowed kNoWayIn[] = {
     {"component", "GroupAI.GroupAI_UseSkill_3", "no captain ever hands a squad this task"},
     {"tree task", "AIMeshAnimator", "it only holds settings: a tree that runs it changes nothing"},
     {"buff kind", "None", "the kind of no buff"},
+    {"component", "AudioSource",
+     "the game's sounds are sound data on the audio manager's books, which the sound switches reach; a bare "
+     "source would play on past them"},
+    {"component", "AudioListener", "the audio manager moves the one listener itself, with the vehicle"},
+    {"window", "GameMainWin", "nothing in the game opens it"},
+    {"window", "ModeSelectWin", "the hub has no button for it, and its start picks a level without starting it"},
 };
 
 // Kinds that no shipped content uses yet, though content could: each waits for
@@ -75,8 +81,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "AnimationMapController"},
     {"component", "ArrowLockAt"},
     {"component", "ArrowToPos"},
-    {"component", "AudioListener"},
-    {"component", "AudioSource"},
     {"component", "BakedAnimationPlayer"},
     {"component", "BloomTool"},
     {"component", "BulletController"},
@@ -93,13 +97,9 @@ constexpr Named kAwaitingContent[] = {
     {"component", "PlayAnimatorTrigger"},
     {"component", "PlayAnimatorsTrigger"},
     {"component", "PlayerEnterSceneEffectTrigger"},
-    {"component", "RayCullController"},
-    {"component", "RayCullObject"},
     {"component", "ReceiveRewardTrigger"},
     {"component", "RenderQueueUpdate"},
     {"component", "RenderSettingsComponent"},
-    {"component", "SelectArtStyleController"},
-    {"component", "SetMainLight"},
     {"component", "SetObjectActiveEvent"},
     {"component", "SkillIputController"},
     {"component", "TakeGlobalVar"},
@@ -115,14 +115,11 @@ constexpr Named kAwaitingContent[] = {
     {"tree task", "AIMaterialProperty"},
     {"tree task", "AIMovementWayPoints"},
     {"tree task", "AIResetMaterialProperty"},
-    {"tree task", "AISuicide"},
     {"trigger", "TriggerCameraAnimation"},
     {"trigger", "TriggerCameraFilter"},
     {"trigger", "TriggerChangeCameraState"},
     {"trigger", "TriggerGuideEnd"},
     {"trigger", "TriggerPassLevel"},
-    {"window", "GameMainWin"},
-    {"window", "ModeSelectWin"},
 };
 
 std::string ReadText(const fs::path& file) {
