@@ -27,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Kinds that the code knows and that content has no way to reach: the code
-// makes each of them itself, where and when the game needs it.
+// makes each of them itself, where and when the game needs it, or nothing in
+// the game calls for them, or content must not use them in place of the game's own.
 struct Allowed {
   const char* kind;
   const char* name;
