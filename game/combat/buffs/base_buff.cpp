@@ -1,7 +1,6 @@
 #include "game/combat/buffs/base_buff.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/animation/animator.h"
 #include "engine/effects/particle_system.h"
@@ -21,8 +20,6 @@
 namespace {
 // How long the effect of a buff triggered at a point stays out.
 constexpr float kWorldTriggerEffectSeconds = 5.0f;
-// Most colliders one area query reports.
-constexpr size_t kMaxQueryColliders = 128;
 }  // namespace
 
 namespace BuffUtil {
@@ -227,14 +224,9 @@ void BaseBuff::AdTriggerBuff(const std::vector<int32_t>& buffs, ReleaserType rel
 
 void BaseBuff::UpdateColliders(engine::Vec3 pos, float radius, uint32_t layer) {
   Colliders.clear();
-  std::array<engine::Collider*, kMaxQueryColliders> found{};
-  engine::Physics& physics = engine::Application::Current().Service<engine::Physics>();
-  const int n = physics.OverlapSphere(pos, radius, layer, found);
   std::vector<engine::Collider*> accepted;
-  for (int i = 0; i < n; ++i) {
-    engine::Collider* collider = found[static_cast<size_t>(i)];
+  for (engine::Collider* collider : Common::CommonFunction::OverlapSphere(pos, radius, static_cast<int>(layer)))
     if (collider && BuffMgr::CheckTarget(&collider->gameObject(), Cfg().TargetType)) accepted.push_back(collider);
-  }
   BuffMgr::SortRandom(accepted);
   for (engine::Collider* collider : accepted) Colliders.emplace_back(collider);
 }

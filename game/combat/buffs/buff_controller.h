@@ -49,6 +49,7 @@ class BuffController : public engine::Component {
   void ExclusionOtherBuff(const BaseBuff& buff);
   void OnBuffGetHit();
   engine::Transform* GetNodeByName(std::string_view name) const;
+  // An effect at one of the attach points (AddEffectToBuffNode); none when either name is empty.
   engine::GameObject* AddEffect(std::string_view effect, std::string_view nodeName, bool isAttachToNode) const;
 
   const std::vector<std::shared_ptr<BaseBuff>>& Buffs() const { return _buffList; }

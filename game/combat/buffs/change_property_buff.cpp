@@ -4,6 +4,13 @@
 
 #include "game/combat/base_controller.h"
 #include "game/core/blog.h"
+#include "game/core/scene_mgr.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_property.h"
+#include "game/player/loadout/car_property.h"
+#include "game/player/loadout/main_player_logic.h"
+#include "game/player/vehicle/new_car_controller.h"
+#include "game/player/weapons/weapon_property.h"
 
 namespace {
 // tweenParam2: the change, take-back, share and share-of-current switches.
@@ -17,6 +24,29 @@ bool IsEnemyKind(eControllerType type) {
 
 void LogUnknownType(PropertyType type) {
   BLog::LogError("ChangePropertyAction 不可知的属性类型 Type:" + PropertyTypeName(type));
+}
+
+// The weapons of the loadout, in its mount order, without empty mounts.
+std::vector<std::shared_ptr<Property::WeaponProperty>> MountedWeapons() {
+  std::vector<std::shared_ptr<Property::WeaponProperty>> weapons;
+  MainPlayerLogic* loadout = SceneMgr::HasInstance() ? SceneMgr::I().MainPlayer() : nullptr;
+  if (!loadout) return weapons;
+  for (const auto& [index, data] : loadout->CarweaponDatas())
+    if (data.weaponID != 0 && data.property) weapons.push_back(data.property);
+  return weapons;
+}
+
+// The weapon stat a type changes: BaseHurt, CritRate or FireRate.
+float& WeaponStat(Property::WeaponProperty& weapon, PropertyType type) {
+  return type == PropertyType::Atk ? weapon.BaseHurt : type == PropertyType::Crit ? weapon.CritRate : weapon.FireRate;
+}
+
+// Its initial value: InitialHurt, the row's critRate or the row's fireRate.
+float InitialWeaponStat(const Property::WeaponProperty& weapon, PropertyType type) {
+  if (type == PropertyType::Atk) return weapon.InitialHurt;
+  const TableWeapon* row = weapon.m_WeaponCfg;
+  if (!row) return 0;
+  return type == PropertyType::Crit ? row->critRate : row->fireRate;
 }
 }  // namespace
 
@@ -66,11 +96,19 @@ bool ChangePropertyBuff::AddBuffCount() {
   return stacked;
 }
 
-PropertyChangeCarrier* ChangePropertyBuff::Stats() const { return dynamic_cast<PropertyChangeCarrier*>(Carrier()); }
+NewCarController* ChangePropertyBuff::Vehicle() const {
+  auto* actor = dynamic_cast<NewCarController*>(Carrier());
+  return actor && actor->_CarProperty() ? actor : nullptr;
+}
+
+EnemyController* ChangePropertyBuff::Enemy() const {
+  auto* enemy = dynamic_cast<EnemyController*>(Carrier());
+  return enemy && enemy->_EnemyProperty ? enemy : nullptr;
+}
 
 void ChangePropertyBuff::ChangeProperty(bool bChange) {
   BaseController* carrier = Carrier();
-  if (ChangeValue == 0 || !carrier || !Stats()) return;
+  if (ChangeValue == 0 || !carrier) return;
   const eControllerType kind = carrier->GetControllerType();
   const bool player = kind == eControllerType::eControllerType_Player;
   if (bChange) {
@@ -83,26 +121,16 @@ void ChangePropertyBuff::ChangeProperty(bool bChange) {
   if (IsEnemyKind(kind)) ResetNpcProperty();
 }
 
-float ChangePropertyBuff::ShareBase(const PropertyChangeCarrier& stats, PropertyType type) const {
-  // The share of hit points is always of the maximum.
-  const PropertyType of = type == PropertyType::Hp ? PropertyType::MaxHp : type;
-  return IsModifyByCurrent ? stats.Get(of) : stats.Initial(of);
-}
-
 void ChangePropertyBuff::ChangePlayerProperty() {
-  PropertyChangeCarrier& stats = *Stats();
-  BaseController& unit = *Carrier();
+  NewCarController* actor = Vehicle();
+  if (!actor) return;
+  const Property::CarProperty& car = *actor->_CarProperty();
   switch (protertyType) {
-    case PropertyType::Hp: {
-      const float amount = Amount(ShareBase(stats, PropertyType::Hp));
-      unit.Health(amount);
-      SaveValue(amount, 0);
-      return;
-    }
+    case PropertyType::Hp:
     case PropertyType::MaxHp: {
-      const float amount = Amount(ShareBase(stats, PropertyType::MaxHp));
-      stats.Set(PropertyType::MaxHp, stats.Get(PropertyType::MaxHp) + amount);
-      unit.Health(amount);
+      const float amount = Amount(IsModifyByCurrent ? car.MaxHP() : car.InitialMaxHP);
+      if (protertyType == PropertyType::MaxHp) actor->SetMaxHP(actor->MaxHP() + amount);
+      actor->Health(amount);
       SaveValue(amount, 0);
       return;
     }
@@ -110,12 +138,13 @@ void ChangePropertyBuff::ChangePlayerProperty() {
     case PropertyType::Crit:
     case PropertyType::FireSpeed: {
       size_t i = 0;
-      for (const std::shared_ptr<BuffWeaponStats>& weapon : stats.MountedWeapons()) {
-        const float now = weapon->Get(protertyType);
-        float change = Amount(IsModifyByCurrent ? now : weapon->Initial(protertyType));
-        if (protertyType == PropertyType::FireSpeed && now + change < weapon->MinFireRate())
-          change = weapon->MinFireRate() - now;
-        weapon->Set(protertyType, now + change);
+      for (const std::shared_ptr<Property::WeaponProperty>& weapon : MountedWeapons()) {
+        float& stat = WeaponStat(*weapon, protertyType);
+        float change = Amount(IsModifyByCurrent ? stat : InitialWeaponStat(*weapon, protertyType));
+        if (protertyType == PropertyType::FireSpeed && weapon->m_WeaponCfg &&
+            stat + change < weapon->m_WeaponCfg->minFireRate)
+          change = weapon->m_WeaponCfg->minFireRate - stat;
+        stat += change;
         SaveValue(change, i++, weapon);
       }
       return;
@@ -125,76 +154,76 @@ void ChangePropertyBuff::ChangePlayerProperty() {
 }
 
 void ChangePropertyBuff::ChangeNpcProperty() {
-  PropertyChangeCarrier& stats = *Stats();
-  BaseController& unit = *Carrier();
+  EnemyController* enemy = Enemy();
+  if (!enemy) return;
+  Property::EnemyProperty& stats = *enemy->_EnemyProperty;
+  const TableNpc* row = stats.m_EnemyCfg;
   float amount = 0;
   switch (protertyType) {
     case PropertyType::Hp:
-      amount = Amount(ShareBase(stats, PropertyType::Hp));
-      unit.Health(amount);
+    case PropertyType::MaxHp:
+      amount = Amount(IsModifyByCurrent ? stats.GetMaxHP() : row ? row->MaxHp : 0.0f);
+      if (protertyType == PropertyType::MaxHp) enemy->SetMaxHP(enemy->MaxHP() + amount);
+      enemy->Health(amount);
       break;
     case PropertyType::Atk:
-      amount = Amount(ShareBase(stats, PropertyType::Atk));
-      stats.Set(PropertyType::Atk, stats.Get(PropertyType::Atk) + amount);
-      stats.ResetDamage();
-      break;
-    case PropertyType::MaxHp:
-      amount = Amount(ShareBase(stats, PropertyType::MaxHp));
-      stats.Set(PropertyType::MaxHp, stats.Get(PropertyType::MaxHp) + amount);
-      unit.Health(amount);
+      amount = Amount(IsModifyByCurrent ? stats.DamageValue : row ? row->DamageValue : 0.0f);
+      stats.DamageValue += amount;
+      enemy->ResetDamage();
       break;
     default: LogUnknownType(protertyType);
   }
   SaveValue(amount, 0);
 }
 
-void ChangePropertyBuff::TakeBackHp(PropertyChangeCarrier& stats, float amount) {
-  float hp = stats.Get(PropertyType::Hp) - amount;
+void ChangePropertyBuff::TakeBackHp(BaseController& unit, float amount) {
+  float hp = unit.CurHP() - amount;
   if (hp <= 0) hp = kLowestHp;
   // A negative change healed nothing; taking it back must not heal past the maximum.
-  hp = std::min(hp, stats.Get(PropertyType::MaxHp));
-  stats.Set(PropertyType::Hp, hp);
+  hp = std::min(hp, unit.MaxHP());
+  // Straight into the record: no number, and never a death.
+  unit.SetCurHP(hp);
 }
 
 void ChangePropertyBuff::ResetPlayerProperty() {
-  if (values.empty()) return;
-  PropertyChangeCarrier& stats = *Stats();
+  NewCarController* actor = Vehicle();
+  if (values.empty() || !actor) return;
   switch (protertyType) {
-    case PropertyType::Hp: TakeBackHp(stats, values[0].amount); return;
+    case PropertyType::Hp: TakeBackHp(*actor, values[0].amount); return;
     case PropertyType::MaxHp:
-      stats.Set(PropertyType::MaxHp, stats.Get(PropertyType::MaxHp) - values[0].amount);
-      TakeBackHp(stats, values[0].amount);
+      actor->SetMaxHP(actor->MaxHP() - values[0].amount);
+      TakeBackHp(*actor, values[0].amount);
       return;
     case PropertyType::Atk:
     case PropertyType::Crit:
     case PropertyType::FireSpeed:
       for (const AppliedValue& slot : values)
-        if (std::shared_ptr<BuffWeaponStats> weapon = slot.weapon.lock())
-          weapon->Set(protertyType, weapon->Get(protertyType) - slot.amount);
+        if (std::shared_ptr<Property::WeaponProperty> weapon = slot.weapon.lock())
+          WeaponStat(*weapon, protertyType) -= slot.amount;
       return;
     default: LogUnknownType(protertyType);
   }
 }
 
 void ChangePropertyBuff::ResetNpcProperty() {
-  if (values.empty()) return;
-  PropertyChangeCarrier& stats = *Stats();
+  EnemyController* enemy = Enemy();
+  if (values.empty() || !enemy) return;
   const float v = values[0].amount;
   switch (protertyType) {
-    case PropertyType::Hp: TakeBackHp(stats, v); return;
+    case PropertyType::Hp: TakeBackHp(*enemy, v); return;
     case PropertyType::Atk:
-      stats.Set(PropertyType::Atk, stats.Get(PropertyType::Atk) - v);
-      stats.ResetDamage();
+      enemy->_EnemyProperty->DamageValue -= v;
+      enemy->ResetDamage();
       return;
     case PropertyType::MaxHp:
-      stats.Set(PropertyType::MaxHp, stats.Get(PropertyType::MaxHp) - v);
-      TakeBackHp(stats, v);
+      enemy->SetMaxHP(enemy->MaxHP() - v);
+      TakeBackHp(*enemy, v);
       return;
     default: return;
   }
 }
 
-void ChangePropertyBuff::SaveValue(float value, size_t index, std::shared_ptr<BuffWeaponStats> weapon) {
+void ChangePropertyBuff::SaveValue(float value, size_t index, std::shared_ptr<Property::WeaponProperty> weapon) {
   if (!IsResetValue) return;
   if (index > values.size()) {
     BLog::LogError("修改属性出错，保存属性越界!");

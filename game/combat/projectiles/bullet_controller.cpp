@@ -16,6 +16,8 @@
 #include "game/combat/buffs/buff_mgr.h"
 #include "game/combat/buffs/damage_buffs.h"
 #include "game/combat/collider_damage.h"
+#include "game/combat/enemy_unit.h"
+#include "game/combat/objects/hit_object_controller.h"
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
@@ -243,12 +245,12 @@ void BulletController::OnBulletCollisionEnter(int /*sort*/, engine::Collider& e)
 
 BaseController* BulletController::StruckUnit(engine::GameObject* target) {
   if (OnNamedLayer(*target, "Enemy")) {
-    BaseController* enemy = target->GetComponent<BaseController>();
+    EnemyUnit* enemy = target->GetComponent<EnemyUnit>();
     if (enemy && !enemy->HasBuff(BuffType::Invincible)) enemy->OnEnemyStrike(bulletPowerType);
     return enemy;
   }
   if (OnNamedLayer(*target, "InteractiveObject") || OnNamedLayer(*target, "CanAimed")) {
-    return target->GetComponentInParent<BaseController>();
+    return target->GetComponentInParent<HitObjectController>();
   }
   if (OnNamedLayer(*target, "GetHit")) {
     const GetHitBox* box = target->GetComponent<GetHitBox>();

@@ -37,7 +37,8 @@ class BuffLifecycleTest : public CombatTest {
 {"ID": 9071, "buffType": 12, "duration": 5, "rate": 1, "TargetType": []},
 {"ID": 9072, "buffType": 12, "duration": 5, "rate": 1, "TargetType": [3, -1]},
 {"ID": 9100, "buffType": 1, "duration": 5, "rate": 1, "TargetType": [-1]},
-{"ID": 9110, "buffType": 7, "duration": 5, "rate": 1, "TargetType": [-1]})";
+{"ID": 9110, "buffType": 7, "duration": 5, "rate": 1, "TargetType": [-1]},
+{"ID": 9120, "buffType": 12, "duration": 5, "rate": 1, "TargetType": [-1], "effctModel": "Fx", "buffNodeName": "BuffNode"})";
   }
   static constexpr float kStep = 0.25f;  // exact in binary, so tick counts are exact
   bool Holds(BaseController* unit, int id) const { return unit->buffCtr->GetBuffByID(id) != nullptr; }
@@ -212,6 +213,13 @@ TEST_F(BuffLifecycleTest, AnEffectTakesItsAttachPointsPlaceAndScale) {
   EXPECT_EQ(held->transform().parent(), node);
   EXPECT_EQ(held->transform().localPosition(), engine::Vec3(0));
   EXPECT_EQ(held->GetComponentInChildren<engine::ParticleSystem>()->transform().localScale(), engine::Vec3(1));
+
+  // A buff's own effect is placed the same way, through its container.
+  std::shared_ptr<BaseBuff> marked = unit->buffCtr->AddBuff(9120, 0, engine::Vec3(0), 0, 0, ReleaserType::eNpc, 0);
+  ASSERT_TRUE(marked && marked->buffEffect);
+  EXPECT_EQ(marked->buffEffect->transform().position(), engine::Vec3(3, 1, 0));
+  EXPECT_EQ(marked->buffEffect->transform().localScale(), engine::Vec3(2));
+  EXPECT_EQ(unit->buffCtr->AddEffect("Fx", "", false), nullptr);
 
   EXPECT_NE(AddEffectToBuffNode("Fx", "NoSuchNode", unit->buffCtr, false), nullptr);
   EXPECT_EQ(AddEffectToBuffNode("Fx", "BuffNode", nullptr, false), nullptr);
