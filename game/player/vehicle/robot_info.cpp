@@ -6,6 +6,7 @@
 #include "game/core/common_function.h"
 #include "game/core/scene_mgr.h"
 #include "game/data/server_progress_datas.h"
+#include "game/levels/challenge/challenge_terrain_logic.h"
 #include "game/levels/terrain_logic.h"
 #include "game/player/vehicle/new_car_controller.h"
 #include "game/player/vehicle/vehicle_controller.h"
@@ -91,7 +92,10 @@ void RobotInfo::OnCreate() {
   TowerParamHash = engine::Animator::ParameterId(TowerParamName);
   ModeRepeatPending = false;
   // The observer lives for the run: the handler goes with this component.
-  if (UseTerriainOnTower) ObserverTerrain::I().TerrainLogicChanged.Add(this, &RobotInfo::OnTerrainLogicChanged);
+  if (UseTerriainOnTower) {
+    ObserverTerrain::I().TerrainLogicChanged.Add(this, &RobotInfo::OnTerrainLogicChanged);
+    ObserverTerrain::I().ChallengeTerrainLogicChanged.Add(this, &RobotInfo::OnChallengeTerrainLogicChanged);
+  }
 }
 
 void RobotInfo::OnStart() { IsEnableTowerMode = SceneMgr::I().newGuideData().GuideStep >= TowerModeGuideStep; }
@@ -123,6 +127,14 @@ void RobotInfo::OnTerrainLogicChanged(TerrainLogic* terrain, bool state) {
   if (!terrain) return;
   const MoveConditionType pass = terrain->PassCondition;
   if (pass == MoveConditionType::MoveConditionType_Pass || pass == MoveConditionType::MoveConditionType_KillEnemy)
+    TerriainBattleMode = state;
+}
+
+void RobotInfo::OnChallengeTerrainLogicChanged(ChallengeTerrainLogic* room, bool state) {
+  if (!room) return;
+  const ChallengeTerrainType type = room->TerrainType;
+  if (type == ChallengeTerrainType::Battle || type == ChallengeTerrainType::Battle_Time ||
+      type == ChallengeTerrainType::Boss)
     TerriainBattleMode = state;
 }
 

@@ -23,6 +23,7 @@ class LookAtConstraint;
 class Transform;
 }  // namespace engine
 class TerrainLogic;
+class ChallengeTerrainLogic;
 
 // Tells the robot when an animator state that carries it is entered or left; the robot
 // holds stance changes back while such a state (the transform) plays.
@@ -109,6 +110,8 @@ class RobotInfo : public engine::Component {
   // A level segment was activated (true) or passed (false): while the fort follows the
   // terrain, a fighting segment is a battle area.
   void OnTerrainLogicChanged(TerrainLogic* terrain, bool state);
+  // The same for a challenge room: a fighting room is a battle area.
+  void OnChallengeTerrainLogicChanged(ChallengeTerrainLogic* room, bool state);
 
   static void Describe(engine::Fields<RobotInfo>& f);
   void OnCreate() override;

@@ -12,6 +12,7 @@
 #include "game/combat/base_controller.h"
 #include "game/combat/buffs/base_buff.h"
 #include "game/combat/projectiles/bullet_controller.h"
+#include "game/combat/zones/ground_collider_damage.h"
 #include "game/core/blog.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
@@ -28,6 +29,16 @@ constexpr engine::Quat kIdentity{1, 0, 0, 0};
 constexpr float kOneShotEffectSeconds = 1.0f;
 
 engine::Vec3 Up() { return engine::math::Up(); }
+
+// Back to the effect pool after a one-shot effect's moment. The pool owns the wait, so a
+// weapon switched off in between leaves nothing lying about.
+void ReturnEffectLater(const std::string& name, engine::GameObject* fx) {
+  engine::Ref<engine::GameObject> held(fx);
+  GameTimerManager::I().AddTimer(&GameEffectPool::I(), kOneShotEffectSeconds, [held, name] {
+    if (engine::GameObject* object = held.Get())
+      GameEffectPool::I().ReturnEffectObjectToPool(name, object, GameEffectType::GameEffectType_Normal);
+  });
+}
 
 // `dir` turned by `degrees` about the world up axis (clockwise seen from above).
 engine::Vec3 TurnAboutUp(engine::Vec3 dir, float degrees) { return engine::math::AngleAxis(degrees, Up()) * dir; }
@@ -455,9 +466,17 @@ void WeaponController::PlayGunFireEffect(bool isloop) {
     for (const Property::AttackCountEffect& effect : *w.AttackCountEffects) {
       if (!effect.Due() || effect.EffectModel.empty()) continue;
       engine::GameObject* fx =
-          GameEffectPool::I().GetEffectObjectDelayDestroy(effect.EffectModel, kOneShotEffectSeconds, false);
+          GameEffectPool::I().GetEffectObject(effect.EffectModel, GameEffectType::GameEffectType_Normal);
       if (!fx) continue;
       fx->transform().SetPositionAndRotation(model->position() + Offset(), model->rotation());
+      // A ground zone left by the shot burns with the weapon's damage, on the weapon's
+      // side, and goes back to the pool by its own clock; anything else after a moment.
+      if (GroundColliderDamage* zone = fx->GetComponent<GroundColliderDamage>()) {
+        zone->BaseDamage = w.BaseHurt;
+        fx->SetLayer(gameObject().layer());
+      } else {
+        ReturnEffectLater(effect.EffectModel, fx);
+      }
       if (effect.ExChangeAtkEffect) {
         PlayGunEffectAnimator(fx);
         return;

@@ -5,6 +5,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/animation/look_at.h"
+#include "game/levels/challenge/challenge_terrain_logic.h"
+#include "game/levels/terrain_logic.h"
 #include "tests/game/player/vehicle_fixture.h"
 
 namespace vehicle_test {
@@ -68,6 +70,47 @@ TEST_F(RobotRigTest, WithoutEnemiesOrFortModeTheRobotStaysWalking) {
   robot->RototModeCtrl(true);
   EXPECT_FALSE(robot->TowerStatus);
   EXPECT_TRUE(AnimatorBool("HasEnemy")) << "the enemy flag is kept up all the same";
+}
+
+TEST_F(RobotRigTest, AFortThatFollowsTheTerrainPlantsInFightingSegmentsAndRooms) {
+  // A robot authored to follow the terrain; the segments and rooms only report.
+  engine::GameObject* object = app->world().CreateObject("TerrainRobot");
+  object->SetActive(false);
+  auto* follower = object->AddComponent<RobotInfo>();
+  follower->UseTerriainOnTower = true;
+  object->SetActive(true);
+  follower->IsEnableTowerMode = true;
+  engine::GameObject* levels = app->world().CreateObject("Levels");
+  levels->SetActive(false);  // never started: they only report
+  auto* segment = levels->AddComponent<TerrainLogic>();
+  auto* room = levels->AddComponent<ChallengeTerrainLogic>();
+
+  struct Case {
+    MoveConditionType pass;
+    ChallengeTerrainType room;
+    bool segmentFights, roomFights;
+  };
+  for (const Case c :
+       {Case{MoveConditionType::MoveConditionType_Pass, ChallengeTerrainType::Battle, true, true},
+        Case{MoveConditionType::MoveConditionType_KillEnemy, ChallengeTerrainType::Battle_Time, true, true},
+        Case{MoveConditionType::MoveConditionType_WaitTimeDisappearEnemy, ChallengeTerrainType::Boss, false, true},
+        Case{MoveConditionType::MoveConditionType_MultipleKillEnemyOrWaitTime, ChallengeTerrainType::Explore, false,
+             false}}) {
+    SCOPED_TRACE(static_cast<int>(c.pass));
+    segment->PassCondition = c.pass;
+    room->TerrainType = c.room;
+    ObserverTerrain::I().OnTerrainLogicChanged(segment, true);
+    EXPECT_EQ(follower->TerriainBattleMode, c.segmentFights);
+    ObserverTerrain::I().OnTerrainLogicChanged(segment, false);
+    EXPECT_FALSE(follower->TerriainBattleMode);
+    ObserverTerrain::I().OnChallengeTerrainLogicChanged(room, true);
+    EXPECT_EQ(follower->TerriainBattleMode, c.roomFights);
+    follower->RototModeCtrl(true);
+    EXPECT_EQ(follower->TowerStatus, c.roomFights) << "the room, not the enemy scan, decides";
+    follower->RototModeCtrl(false);
+    ObserverTerrain::I().OnChallengeTerrainLogicChanged(room, false);
+    EXPECT_FALSE(follower->TerriainBattleMode);
+  }
 }
 
 TEST_F(RobotRigTest, ARelayedStateHoldsTheRigsWhileTheStanceStillChanges) {

@@ -7,6 +7,8 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/base/math.h"
+#include "game/combat/zones/ground_collider_damage.h"
+#include "game/core/game_pool.h"
 #include "game/core/mould_factory.h"
 #include "game/player/weapons/fan_render.h"
 #include "weapons_fixture.h"
@@ -252,6 +254,38 @@ TEST_F(ShippedWeaponTest, TheRangeFanTakesTheWeaponsReachAndFollowsRangeChanges)
   EXPECT_FALSE(weapon->_WeaponProperty->bResetWeaponRange);
   weapon->ShowWeaponRange(false);
   EXPECT_FALSE(fan->gameObject().activeSelf());
+}
+
+TEST_F(ShippedWeaponTest, AnEveryNthShotGroundZoneBurnsWithTheWeaponsDamageAndKeepsItsOwnClock) {
+  GameEffectPool& pool = GameEffectPool::I();
+  pool.EnableRecyle();
+  engine::GameObject* gun = MouldFactory::createFromMould("Weapons/MachineGun");
+  ASSERT_NE(gun, nullptr);
+  gun->SetLayer(Layer("Player"));
+  auto* weapon = gun->GetComponent<WeaponController>();
+  Property::WeaponProperty& w = *weapon->_WeaponProperty;
+  w.BaseHurt = 77;
+  // Both due on this shot: a burning patch and a plain flash.
+  auto& effects = w.AttackCountEffects.emplace();
+  for (const char* model : {"Zones/FirePatch", "Effects/MuzzleFlash"}) {
+    Property::AttackCountEffect effect;
+    effect.MaxCount = 3;
+    effect.EffectModel = model;
+    effects.push_back(effect);
+  }
+  // The pool hands out what was parked last: this patch.
+  engine::GameObject* patch = pool.GetEffectObject("Zones/FirePatch", GameEffectType::GameEffectType_Normal);
+  ASSERT_NE(patch, nullptr);
+  pool.ReturnEffectObjectToPool("Zones/FirePatch", patch, GameEffectType::GameEffectType_Normal);
+
+  weapon->PlayGunFireEffect(false);
+  const auto* zone = patch->GetComponent<GroundColliderDamage>();
+  ASSERT_NE(zone, nullptr);
+  EXPECT_FLOAT_EQ(zone->BaseDamage, 77);
+  EXPECT_EQ(patch->layer(), Layer("Player"));
+  Frames(36);  // 1.2 s
+  EXPECT_EQ(pool.ParkedCount("Effects/MuzzleFlash"), 1u) << "the flash goes back after its moment";
+  EXPECT_EQ(pool.ParkedCount("Zones/FirePatch"), 0u) << "the patch burns on until its own time is up";
 }
 
 TEST_F(ShippedWeaponTest, TheMortarMarksTheGroundThenFiresItsBurstAtTheMark) {
