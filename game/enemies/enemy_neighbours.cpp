@@ -11,6 +11,7 @@
 #include "game/battle_ui/job_controller.h"
 #include "game/combat/buffs/buff_controller.h"
 #include "game/combat/collider_damage.h"
+#include "game/combat/feedback/player_strike.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
 #include "game/core/scene_base.h"
@@ -211,7 +212,14 @@ bool SquadIsEmpty(const UpdateEnemys& point) {
 void LogZoneDamage(float damage, eStrikeAttackType attackType) {
   PlayCounter::Instance().LogZoneDamage(damage, static_cast<int>(attackType));
 }
-void ReportStrike(EnemyController& /*enemy*/, eDamagePowerType /*powerType*/) {}
+void ReportStrike(EnemyController& enemy, eDamagePowerType powerType) {
+  MainPlayerStrikeSystem* strike = enemy.PlayerStrike.Get();
+  if (!strike) return;
+  if (powerType == eDamagePowerType::eDamageType_Group)
+    strike->AddGroupEnemyHurtCount();
+  else
+    strike->OnSpecialEnemyHurt(powerType);
+}
 void AddUltimatePoints(uint32_t points) {
   if (const auto& add = PlayerSkillSeams::Of().AddUltPoints) add(points);
 }
