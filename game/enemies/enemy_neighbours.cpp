@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/graphics/graphics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/transform.h"
 #include "game/battle_ui/battle_ui.h"
@@ -140,7 +141,13 @@ void ChangeLook(EnemyController& enemy, int type, bool isEnd) {
 void ResetAllLooks(EnemyController& enemy) {
   if (EnemyChangeMaterialController* looks = enemy.ChangeMaterialController.Get()) looks->ResetAllMaterial();
 }
-void SetDeathMaterial(EnemyController& /*enemy*/, const std::string& /*material*/) {}
+void SetDeathMaterial(EnemyController& enemy, const std::string& material) {
+  auto* graphics = enemy.app().FindService<engine::Graphics>();
+  if (!graphics) return;
+  const engine::MaterialHandle handle = graphics->Material(material);
+  for (const auto& ref : enemy.NeedResetRenderers)
+    if (engine::MeshRenderer* renderer = ref.Get()) renderer->materialHandle = handle;
+}
 
 void ReturnLingeringSkill(EnemyController& enemy) {
   // A skill let go of by a break may still be on the enemy while its break time runs.
