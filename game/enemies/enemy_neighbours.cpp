@@ -28,6 +28,7 @@
 #include "game/enemies/squad/group_ai_task.h"
 #include "game/enemies/update_enemys.h"
 #include "game/levels/pick_ups.h"
+#include "game/levels/rewards/weapon_accessories_generator.h"
 #include "game/levels/scene_battle.h"
 #include "game/player/accessories/accessories_property.h"
 #include "game/player/accessories/weapon_accessories.h"
@@ -341,6 +342,9 @@ void DressDrop(EnemyController& /*enemy*/, engine::GameObject& drop, const Enemy
         accessory->pickUpType = kPickUpWeaponAccessories;
         accessory->stringValue = info.value;
       }
+      // Its marker shows whether the player has a weapon it fits.
+      if (WeaponAccessoriesPickUpUI* marker = drop.GetComponentInChildren<WeaponAccessoriesPickUpUI>(true))
+        marker->Init();
       return;
     case eDropType::eDropType_LootItem: {
       drop.transform().SetPosition(at);
@@ -356,8 +360,12 @@ void DressDrop(EnemyController& /*enemy*/, engine::GameObject& drop, const Enemy
   }
 }
 
-// No accessory chest exists in the game yet: the chest object is placed, unfilled.
-void InitAccessoryChest(engine::GameObject& /*chest*/, const std::string& /*name*/, int /*count*/) {}
+void InitAccessoryChest(engine::GameObject& chest, const std::string& name, int count) {
+  WeaponAccessoriesGenerator* generator = chest.GetComponent<WeaponAccessoriesGenerator>();
+  if (!generator) return;
+  generator->Init(name);
+  generator->ItemCount = count;
+}
 
 void ClearBoss(engine::Transform* killed, bool slowMotion) {
   if (slowMotion)

@@ -12,12 +12,7 @@ namespace {
 
 class EnemyHitsTest : public EnemyTest {
  protected:
-  EnemyController* Brute() {
-    UpdateEnemys* point = Point(9002, 1, 1);
-    point->EnemyLevelHpRate = 1;
-    Frames(1);
-    return Enemy(point, 0);
-  }
+  EnemyController* Brute() { return OneOf(9002); }
   static void Hit(EnemyController* enemy, float damage) {
     enemy->OnHit(damage, eStrikeAttackType::eStrikeAttackType_Npc, 0, false, nullptr);
   }
