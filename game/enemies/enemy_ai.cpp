@@ -169,7 +169,7 @@ void EnemyController::SetBehaviorViewDistance(float distance) {
 
 // ---- squad AI -------------------------------------------------------------------
 
-bool EnemyController::IsAITaskPaush() const { return IsPaush || IsDizzy || !IsEnableBehavior; }
+bool EnemyController::IsAITaskPaush() const { return IsUseGroupEnemyAI && (IsPaush || IsDizzy || !IsEnableBehavior); }
 
 GroupAI::GroupAI_Task* EnemyController::GetCurrentTask() const { return CurrentAITask.Get(); }
 

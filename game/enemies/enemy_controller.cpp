@@ -129,8 +129,7 @@ void EnemyController::OnCreate() {
     EnemyNeighbours::CollectDamageBoxes(*this, _EnemyProperty->m_EnemyCfg->DamageBoxes);
   EnemyNeighbours::InitDamageBoxes(*this);
 
-  if (!NeedResetRenderers.empty())
-    if (engine::MeshRenderer* first = NeedResetRenderers.front().Get()) OriMaterial = first->materialHandle;
+  RememberBodyMaterials();
 }
 
 // A template cannot name the renderers that its model makes when it is copied:
@@ -147,8 +146,18 @@ void EnemyController::FindBodyRenderers() {
         if (piece && renderer->transform().IsChildOf(piece->transform())) isArmour = true;
     if (!isArmour) NeedResetRenderers.emplace_back(renderer);
   }
-  if (!NeedResetRenderers.empty())
-    if (engine::MeshRenderer* first = NeedResetRenderers.front().Get()) OriMaterial = first->materialHandle;
+  RememberBodyMaterials();
+}
+
+// Each life starts in the body's own materials: a death material covers every
+// part, not only the first.
+void EnemyController::RememberBodyMaterials() {
+  bodyMaterials_.clear();
+  for (const auto& renderer : NeedResetRenderers) {
+    const engine::MeshRenderer* r = renderer.Get();
+    bodyMaterials_.push_back(r ? r->materialHandle : engine::MaterialHandle{});
+  }
+  if (!bodyMaterials_.empty()) OriMaterial = bodyMaterials_.front();
 }
 
 void EnemyController::OnStart() {
@@ -218,8 +227,9 @@ void EnemyController::Reset(bool EnableBehavior) {
   if (!NeedResetRenderers.empty()) {
     if (engine::MeshRenderer* first = NeedResetRenderers.front().Get()) first->materialHandle = OriMaterial;
     m_propertyBlock.reset();
-    for (const auto& renderer : NeedResetRenderers) {
-      if (engine::MeshRenderer* r = renderer.Get()) {
+    for (size_t i = 0; i < NeedResetRenderers.size(); ++i) {
+      if (engine::MeshRenderer* r = NeedResetRenderers[i].Get()) {
+        if (i > 0 && i < bodyMaterials_.size()) r->materialHandle = bodyMaterials_[i];
         r->rendererEnabled = true;
         r->gameObject().SetActive(true);
       }

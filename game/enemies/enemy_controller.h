@@ -274,10 +274,13 @@ class EnemyController : public EnemyUnit {
   void FlushDropOuts();
   void TurnToFace(engine::Vec3 position);
   void FindBodyRenderers();
+  void RememberBodyMaterials();
 
   std::optional<std::vector<engine::Ref<engine::GameObject>>> m_SummonEnemys;
   std::shared_ptr<EnemyLife> life_ = std::make_shared<EnemyLife>();
   bool deathDone_ = false;             // Death has run in this life
   std::vector<engine::Tween> tweens_;  // position tweens of this life
   engine::Vec3 meshLocalPosition_{0};  // of the flight's mesh, taken at creation
+  // The materials of NeedResetRenderers, taken with OriMaterial.
+  std::vector<engine::MaterialHandle> bodyMaterials_;
 };

@@ -238,7 +238,9 @@ void EnemyController::OnDeathUseSkill() {
 
 void EnemyController::NpcDeadSink() {
   if (!IsActiveAndEnabled()) {
+    // No timer would ever take the corpse away: it goes now.
     BLog::LogError("NpcDeadSink isActiveAndEnabled false");
+    DeathHide();
     return;
   }
   ScriptlingExtents::ToInvokeDo(
@@ -263,7 +265,11 @@ void EnemyController::NpcDeadSink() {
 }
 
 void EnemyController::NpcDeadSinkEx() {
-  if (!IsActiveAndEnabled()) return;
+  if (!IsActiveAndEnabled()) {
+    BLog::LogError("NpcDeadSinkEx isActiveAndEnabled false");
+    DeathHide();
+    return;
+  }
   NpcDeadSinkController* sink = DeadSink.Get();
   if (!sink) {
     // Nothing to sink the body with: it leaves the way a body that does not

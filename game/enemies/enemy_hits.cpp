@@ -189,7 +189,7 @@ void EnemyController::OnHitCollision(float damage, float distance, float highval
   if (!flight || flight->enabled()) return;
   flight->SetDistance(distance, initPos);
   SetBumpState(eCarBumpState::eCarBumpState_HitFly);
-  if (IsAlive) AIBreakSkill();
+  if (IsAlive) BreakSkill();
   flight->EnableUpdate = true;
   if (flight->MaxTime <= 0) flight->MaxTime = 1;
   flight->HighValue = highvalue;

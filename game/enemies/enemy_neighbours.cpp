@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/graphics/graphics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/transform.h"
 #include "game/battle_ui/battle_ui.h"
@@ -11,6 +12,7 @@
 #include "game/battle_ui/job_controller.h"
 #include "game/combat/buffs/buff_controller.h"
 #include "game/combat/collider_damage.h"
+#include "game/combat/feedback/player_strike.h"
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
 #include "game/core/scene_base.h"
@@ -26,6 +28,7 @@
 #include "game/enemies/squad/group_ai_task.h"
 #include "game/enemies/update_enemys.h"
 #include "game/levels/pick_ups.h"
+#include "game/levels/rewards/weapon_accessories_generator.h"
 #include "game/levels/scene_battle.h"
 #include "game/player/accessories/accessories_property.h"
 #include "game/player/accessories/weapon_accessories.h"
@@ -139,7 +142,13 @@ void ChangeLook(EnemyController& enemy, int type, bool isEnd) {
 void ResetAllLooks(EnemyController& enemy) {
   if (EnemyChangeMaterialController* looks = enemy.ChangeMaterialController.Get()) looks->ResetAllMaterial();
 }
-void SetDeathMaterial(EnemyController& /*enemy*/, const std::string& /*material*/) {}
+void SetDeathMaterial(EnemyController& enemy, const std::string& material) {
+  auto* graphics = enemy.app().FindService<engine::Graphics>();
+  if (!graphics) return;
+  const engine::MaterialHandle handle = graphics->Material(material);
+  for (const auto& ref : enemy.NeedResetRenderers)
+    if (engine::MeshRenderer* renderer = ref.Get()) renderer->materialHandle = handle;
+}
 
 void ReturnLingeringSkill(EnemyController& enemy) {
   // A skill let go of by a break may still be on the enemy while its break time runs.
@@ -211,7 +220,14 @@ bool SquadIsEmpty(const UpdateEnemys& point) {
 void LogZoneDamage(float damage, eStrikeAttackType attackType) {
   PlayCounter::Instance().LogZoneDamage(damage, static_cast<int>(attackType));
 }
-void ReportStrike(EnemyController& /*enemy*/, eDamagePowerType /*powerType*/) {}
+void ReportStrike(EnemyController& enemy, eDamagePowerType powerType) {
+  MainPlayerStrikeSystem* strike = enemy.PlayerStrike.Get();
+  if (!strike) return;
+  if (powerType == eDamagePowerType::eDamageType_Group)
+    strike->AddGroupEnemyHurtCount();
+  else
+    strike->OnSpecialEnemyHurt(powerType);
+}
 void AddUltimatePoints(uint32_t points) {
   if (const auto& add = PlayerSkillSeams::Of().AddUltPoints) add(points);
 }
@@ -326,6 +342,9 @@ void DressDrop(EnemyController& /*enemy*/, engine::GameObject& drop, const Enemy
         accessory->pickUpType = kPickUpWeaponAccessories;
         accessory->stringValue = info.value;
       }
+      // Its marker shows whether the player has a weapon it fits.
+      if (WeaponAccessoriesPickUpUI* marker = drop.GetComponentInChildren<WeaponAccessoriesPickUpUI>(true))
+        marker->Init();
       return;
     case eDropType::eDropType_LootItem: {
       drop.transform().SetPosition(at);
@@ -341,8 +360,12 @@ void DressDrop(EnemyController& /*enemy*/, engine::GameObject& drop, const Enemy
   }
 }
 
-// No accessory chest exists in the game yet: the chest object is placed, unfilled.
-void InitAccessoryChest(engine::GameObject& /*chest*/, const std::string& /*name*/, int /*count*/) {}
+void InitAccessoryChest(engine::GameObject& chest, const std::string& name, int count) {
+  WeaponAccessoriesGenerator* generator = chest.GetComponent<WeaponAccessoriesGenerator>();
+  if (!generator) return;
+  generator->Init(name);
+  generator->ItemCount = count;
+}
 
 void ClearBoss(engine::Transform* killed, bool slowMotion) {
   if (slowMotion)

@@ -11,6 +11,7 @@
 #include "game/data/data_cache.h"
 #include "game/data/tables.h"
 #include "game/levels/challenge/challenge_property.h"
+#include "game/player/loadout/car_property.h"
 #include "game/player/loadout/main_player_logic.h"
 
 LevelGrowth LevelGrowth::Current() {
@@ -25,6 +26,7 @@ LevelGrowth LevelGrowth::Current() {
   if (MainPlayerLogic* player = SceneMgr::I().MainPlayer()) {
     level.playerAccAndSkillCount = player->GetPlayerAccAndSkillCount();
     level.weaponAtkIntensity = player->GetWeaponAtkIntensity();
+    if (const Property::CarProperty* car = player->CarProperty()) level.carInitialMaxHp = car->GetInitialMaxHP();
   }
   return level;
 }

@@ -472,7 +472,7 @@ void UpdateEnemys::AttachDrops(EnemyController& enemy, const EnemyDropInfo& drop
   if (drops.WeaponAccessoriesIndex >= 0)
     enemy.AddDrop(WeaponAccessoriesItemModel, 1, eDropType::eDropType_WeaponAccessories,
                   std::to_string(drops.WeaponAccessoriesIndex) + "," + std::to_string(drops.WeaponAccessoriesID));
-  if (drops.LootItemID && drops.LootItemCount && !drops.LootItemID->empty()) {
+  if (drops.LootItemID && drops.LootItemCount && !drops.LootItemID->empty() && !drops.LootItemCount->empty()) {
     for (size_t i = 0; i < drops.LootItemID->size(); ++i) {
       const int32_t count = i < drops.LootItemCount->size() ? (*drops.LootItemCount)[i] : 0;
       enemy.AddDrop(DropItemModel, count, eDropType::eDropType_LootItem, std::to_string((*drops.LootItemID)[i]));

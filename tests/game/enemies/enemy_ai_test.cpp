@@ -90,5 +90,27 @@ TEST_F(EnemyAiTest, ARefusedSkillLeavesTheCurrentSkillAlone) {
   EXPECT_FALSE(walker->IsSkillRelease(999));
 }
 
+// A throw and a knock-down end the running skill at once; only the trees' own
+// break lets it play out its break time.
+TEST_F(EnemyAiTest, AThrowOrAKnockDownEndsTheRunningSkillAtOnce) {
+  for (bool thrown : {true, false}) {
+    SCOPED_TRACE(thrown ? "thrown" : "knocked down");
+    EnemyController* walker = Walker();
+    ASSERT_TRUE(walker);
+    ASSERT_TRUE(walker->UseSkill(2, nullptr));
+    const engine::Ref<Skill::SkillBase> skill = walker->CurrentSkill;
+    ASSERT_TRUE(skill && skill->m_bEnable);
+    if (thrown)
+      walker->OnHitCollision(0, 4, 1, 0, walker->GetObjectPosition() - engine::Vec3(0, 0, 1),
+                             eStrikeAttackType::eStrikeAttackType_None);
+    else
+      walker->HitDown();
+    EXPECT_FALSE(walker->CurrentSkill);
+    EXPECT_FALSE(skill->m_bEnable);
+    EXPECT_FALSE(skill->m_bInBreakSkill) << "no break time: the skill is over";
+    Kill(walker);
+  }
+}
+
 }  // namespace
 }  // namespace enemies_test

@@ -44,7 +44,9 @@ inline const char* kNpcRows = R"([
  {"ID": 9004, "NpcName": "splinter", "MaxHp": 50, "NpcModel": "Enemies/TestSplinter", "DeadAndHitID": 9001,
   "WeightType": 1, "NpcCamp": 1, "SummonIDs": [9001], "SummonMaxCounts": [3], "SummonUpdateCount": [3]},
  {"ID": 9005, "NpcName": "reborn grunt", "IsGrowWithLevel": true, "MaxHp": 100, "NpcModel": "Enemies/TestReborn",
-  "DeadAndHitID": 9001, "WeightType": 1, "NpcCamp": 1, "RebrithDuration": 0.5, "NpcScale": "1,1,1"}
+  "DeadAndHitID": 9001, "WeightType": 1, "NpcCamp": 1, "RebrithDuration": 0.5, "NpcScale": "1,1,1"},
+ {"ID": 9006, "NpcName": "carrier", "IsGrowWithLevel": true, "MaxHp": 100, "NpcModel": "Enemies/TestCarrier",
+  "DeadAndHitID": 9001, "WeightType": 1, "NpcCamp": 1, "NpcScale": "1,1,1"}
 ])";
 
 inline const char* kDeadRows = R"([
@@ -83,6 +85,25 @@ inline const char* kBruteMould = R"(object TestBrute
   child Plates
 )";
 
+// A grunt that drops repair kits as it loses health: at 70 % and 30 %, five in a life.
+inline const char* kCarrierMould = R"(object TestCarrier
+  base Moulds/Enemies/TestGrunt.mould
+  component EnemyController
+    EnemyID 9006
+  component DropOutController
+    DropItemName Loot/RepairKit
+    MaxDropNum 5
+    DropInfos
+      high
+        MinNum 1
+        MaxNum 1
+        HPPercentage 0.7
+      low
+        MinNum 1
+        MaxNum 1
+        HPPercentage 0.3
+)";
+
 // A copy of the shipped assets; with the test's rows and templates unless `shipped`.
 inline std::filesystem::path EnemyAssets(bool shipped = false) {
   const std::filesystem::path root = data_test::FreshFolder("enemies");
@@ -95,6 +116,7 @@ inline std::filesystem::path EnemyAssets(bool shipped = false) {
   data_test::WriteFile(root / "Moulds" / "Enemies" / "TestBoss.mould", GruntLike("TestBoss", 9003));
   data_test::WriteFile(root / "Moulds" / "Enemies" / "TestSplinter.mould", GruntLike("TestSplinter", 9004));
   data_test::WriteFile(root / "Moulds" / "Enemies" / "TestReborn.mould", GruntLike("TestReborn", 9005));
+  data_test::WriteFile(root / "Moulds" / "Enemies" / "TestCarrier.mould", kCarrierMould);
   return root;
 }
 
@@ -155,6 +177,13 @@ class EnemyTest : public ::testing::Test {
     return point;
   }
   EnemyController* Enemy(UpdateEnemys* point, size_t i) { return point->AllEnemys.at(i).Live(); }
+  // The one enemy of a fresh point of `npcID`, out after its first frame at the table's values.
+  EnemyController* OneOf(int npcID) {
+    UpdateEnemys* point = Point(npcID, 1, 1);
+    point->EnemyLevelHpRate = 1;
+    Frames(1);
+    return Enemy(point, 0);
+  }
   void Frames(int count, float seconds = 1.0f / 60) {
     for (int i = 0; i < count; ++i) app->Frame(seconds);
   }

@@ -4,6 +4,7 @@
 
 #include "enemy_fixture.h"
 #include "engine/animation/animator.h"
+#include "game/combat/feedback/player_strike.h"
 #include "game/enemies/enemy_hit_parts.h"
 
 namespace enemies_test {
@@ -11,12 +12,7 @@ namespace {
 
 class EnemyHitsTest : public EnemyTest {
  protected:
-  EnemyController* Brute() {
-    UpdateEnemys* point = Point(9002, 1, 1);
-    point->EnemyLevelHpRate = 1;
-    Frames(1);
-    return Enemy(point, 0);
-  }
+  EnemyController* Brute() { return OneOf(9002); }
   static void Hit(EnemyController* enemy, float damage) {
     enemy->OnHit(damage, eStrikeAttackType::eStrikeAttackType_Npc, 0, false, nullptr);
   }
@@ -96,6 +92,22 @@ TEST_F(EnemyHitsTest, AFlightArcsLandsAndGetsUp) {
   steep.MaxTime = 1;
   steep.Init();
   EXPECT_FLOAT_EQ(steep.g, 200);
+}
+
+// A projectile's kind of hit reaches the player's hit feedback, when the enemy knows it.
+TEST_F(EnemyHitsTest, ProjectileHitsAreReportedToThePlayersHitFeedback) {
+  UpdateEnemys* point = Point(9001, 1, 1);
+  Frames(1);
+  EnemyController* grunt = Enemy(point, 0);
+  grunt->OnEnemyStrike(eDamagePowerType::eDamageType_Group);  // nobody to tell: nothing happens
+  auto* strike = app->world().CreateObject("Strike")->AddComponent<MainPlayerStrikeSystem>();
+  grunt->PlayerStrike = strike;
+  grunt->OnEnemyStrike(eDamagePowerType::eDamageType_Common);
+  EXPECT_EQ(strike->groupEnemyDamageCount, 0) << "an ordinary hit is no news";
+  grunt->OnEnemyStrike(eDamagePowerType::eDamageType_Group);
+  grunt->OnEnemyStrike(eDamagePowerType::eDamageType_Group);
+  EXPECT_EQ(strike->groupEnemyDamageCount, 2);
+  EXPECT_GT(strike->updateDamageTime, 0) << "the first crowd hit opens the window";
 }
 
 TEST_F(EnemyHitsTest, AQueuedSpawnTakesThisWavesDamageIntoItsLife) {

@@ -199,6 +199,19 @@ TEST_F(EnemyLivesTest, TakenAwayWithoutAKillItDropsNothingAndKeepsItsLoot) {
   EXPECT_EQ(grunt->DropList->size(), 1u) << "its loot waits for a death";
 }
 
+// Switched off, an enemy runs no timers: its corpse goes to the pool at once
+// instead of lying in the level for good.
+TEST_F(EnemyLivesTest, ACorpseOfAnEnemySwitchedOffGoesAtOnce) {
+  UpdateEnemys* point = Point(9001, 1, 5);
+  Frames(1);
+  EnemyController* grunt = Enemy(point, 0);
+  ASSERT_TRUE(grunt);
+  grunt->SetEnabled(false);
+  Kill(grunt);
+  EXPECT_TRUE(grunt->bDeathToPool);
+  EXPECT_EQ(GamePool::I().ParkedEnemyCount(9001), 1u);
+}
+
 TEST_F(EnemyLivesTest, CoinsSpreadOverSpawnNumbersAndDenominations) {
   UpdateEnemys* point = Point(9001, 0, 3);
   point->SetCoinCount(7);
