@@ -1,7 +1,7 @@
 #pragma once
 // Localises one text on its object when it first runs: the text for TextKey goes
-// to whichever component of the object takes "SetText" (the UI label, or the
-// rich-text mesh).
+// to the object's battle-screen label, or else to whichever component of the
+// object takes "SetText" (the UI label, or the rich-text mesh).
 #include <string>
 
 #include "engine/scene/component.h"

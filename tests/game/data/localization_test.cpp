@@ -1,5 +1,6 @@
 #include "data_fixture.h"
 #include "engine/base/log.h"
+#include "engine/canvas/canvas.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -107,6 +108,10 @@ TEST_F(LocalizationTest, LocalizationTextFillsItsLabelOnStart) {
   engine::GameObject* hud = app->world().CreateObject("CoinsLabel");
   auto* label = hud->AddComponent<FakeLabel>();
   hud->AddComponent<LocalizationText>()->TextKey = "Hud_Coins";
+  // The battle screen's own labels take the text too.
+  engine::GameObject* hint = app->world().CreateObject("HintLabel");
+  auto* canvasLabel = hint->AddComponent<engine::canvas::Label>();
+  hint->AddComponent<LocalizationText>()->TextKey = "Hud_Coins";
   engine::GameObject* bare = app->world().CreateObject("Bare");
   bare->AddComponent<LocalizationText>()->TextKey = "Hud_Coins";
   int errors = 0;
@@ -116,6 +121,7 @@ TEST_F(LocalizationTest, LocalizationTextFillsItsLabelOnStart) {
   app->Frame(1.0f / 60);
   engine::logging::RemoveListener(token);
   EXPECT_EQ(label->text, "Coins");
+  EXPECT_EQ(canvasLabel->text, "Coins");
   EXPECT_EQ(errors, 1);
 }
 
