@@ -219,13 +219,7 @@ engine::Transform* BuffController::GetNodeByName(std::string_view name) const {
 engine::GameObject* BuffController::AddEffect(std::string_view effect, std::string_view nodeName,
                                               bool isAttachToNode) const {
   if (effect.empty() || nodeName.empty()) return nullptr;
-  engine::Transform* node = GetNodeByName(nodeName);
-  if (!node) return nullptr;
-  engine::GameObject* made = GameEffectPool::I().GetEffectObject(effect, GameEffectType::GameEffectType_Normal);
-  if (!made) return nullptr;
-  made->transform().SetPosition(node->position());
-  if (isAttachToNode) made->transform().SetParent(node);
-  return made;
+  return AddEffectToBuffNode(effect, nodeName, this, isAttachToNode);
 }
 
 engine::GameObject* AddEffectToBuffNode(std::string_view effect, std::string_view nodeName,
