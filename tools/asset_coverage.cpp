@@ -87,8 +87,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "BulletController"},
     {"component", "CenterOfGravity"},
     {"component", "ChildRandomShow"},
-    {"component", "ColliderEnableTower"},
-    {"component", "ColliderTowerGuid"},
     {"component", "DropOutController"},
     {"component", "EvnObjectDataChange"},
     {"component", "FaceCamera"},
@@ -119,7 +117,6 @@ constexpr Named kAwaitingContent[] = {
     {"trigger", "TriggerCameraAnimation"},
     {"trigger", "TriggerCameraFilter"},
     {"trigger", "TriggerChangeCameraState"},
-    {"trigger", "TriggerGuideEnd"},
     {"trigger", "TriggerPassLevel"},
 };
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/test_folder.h"
 #include "tools/playtest/script.h"
 
 namespace playtest {
@@ -26,7 +27,8 @@ TEST(Script, ParsesWordsQuotesAndComments) {
 // An included script's lines stand in for the include, each reporting as it; a
 // missing script, a bare include and an include of itself are refused.
 TEST(Script, IncludesSharedStepsFromTheScriptsFolder) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "torvane-script-include";
+  const TestFolder scratch("torvane-script-include");
+  const std::filesystem::path& folder = scratch.path();
   std::filesystem::create_directories(folder / "steps");
   auto write = [&](const std::filesystem::path& name, const char* text) { std::ofstream(folder / name) << text; };
   write("steps/award.play", "tap Award/Take\nwait 1\n");
@@ -51,7 +53,6 @@ TEST(Script, IncludesSharedStepsFromTheScriptsFolder) {
   EXPECT_EQ(error, "line 2: include takes one script");
   EXPECT_FALSE(ReadScript(folder / "loop.play", lines, &error));
   EXPECT_NE(error.find("nested too deep"), std::string::npos) << error;
-  std::filesystem::remove_all(folder);
 }
 
 TEST(Script, RunsCommandsOverFramesAndNamesTheFailingLine) {

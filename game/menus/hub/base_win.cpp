@@ -220,6 +220,7 @@ void BaseWin::UpdateBtnTips() {
   const auto& bag = ServerDataManager::I().MainPlayerItems();
   const bool newItem = bag.HasNewWeapon && !bag.HasNewEquip;
   if (newItem) ShowWeaponBtnTips(true, true, 0);
+  UpdateDriverLevelUpItem();
   if (Widget* compound = Find("EquipmentWin/Btn_Compound/compound_button")) {
     auto* component = dynamic_cast<Component*>(compound);
     const bool can =

@@ -3,6 +3,7 @@
 // controller files and to count warnings.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,7 +24,8 @@ class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("torvane-animation-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("torvane-animation-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     app_ = std::make_unique<Application>(Application::Options{root_, 3});

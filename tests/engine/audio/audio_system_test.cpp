@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "tests/engine/audio/listening.h"
+#include "tests/support/test_folder.h"
 
 namespace engine::audio {
 namespace {
@@ -298,8 +299,8 @@ TEST(AudioSystem, StaleHandlesAreHarmless) {
 
 TEST(AudioSystem, SoundsLoadOnceAndReportTheirErrors) {
   AudioSystem audio(AudioConfig{AudioOutput::Silent});
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "torvane_audio_test";
-  std::filesystem::create_directories(folder);
+  const TestFolder scratch("torvane_audio_test");
+  const std::filesystem::path& folder = scratch.path();
   const std::string good = (folder / "good.sound").string(), bad = (folder / "bad.sound").string();
   std::ofstream(good) << "voice\n  wave noise\n  length 0.1\n";
   std::ofstream(bad) << "voice\n  wave noise\n  length soon\n";
@@ -317,7 +318,6 @@ TEST(AudioSystem, SoundsLoadOnceAndReportTheirErrors) {
   EXPECT_EQ(error, bad + ":3: length: expected a number, got 'soon'");
   EXPECT_FALSE(audio.LoadSound((folder / "missing.sound").string(), &error));
   EXPECT_NE(error.find("missing.sound: cannot read"), std::string::npos);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the journal that the test tasks write their hooks into.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,8 +33,8 @@ class TreeTest : public ::testing::Test {
     app_.reset();
     if (root_.empty()) {
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      root_ = std::filesystem::temp_directory_path() /
-              ("torvane-behaviour-" + std::string(info->test_suite_name()) + "-" + info->name());
+      root_ = std::filesystem::temp_directory_path() / ("torvane-behaviour-" + std::string(info->test_suite_name()) +
+                                                        "-" + info->name() + "-" + std::to_string(getpid()));
       std::filesystem::remove_all(root_);
       std::filesystem::create_directories(root_);
     }

@@ -9,6 +9,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/transform.h"
+#include "tests/support/test_folder.h"
 
 namespace engine {
 namespace {
@@ -18,9 +19,8 @@ class CamerasTest : public ::testing::Test {
   static constexpr float kFrame = 0.1f;
 
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / "torvane-cameras";
-    std::filesystem::create_directories(root_);
-    app_ = std::make_unique<Application>(Application::Options{root_, 3});
+    folder_ = std::make_unique<TestFolder>("torvane-cameras");
+    app_ = std::make_unique<Application>(Application::Options{folder_->path(), 3});
     cameras_ = &app_->AddService<Cameras>(*app_);
   }
   void TearDown() override { app_.reset(); }
@@ -39,7 +39,7 @@ class CamerasTest : public ::testing::Test {
     return camera;
   }
 
-  std::filesystem::path root_;
+  std::unique_ptr<TestFolder> folder_;  // outlives the app that reads it
   std::unique_ptr<Application> app_;
   Cameras* cameras_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // An application with the effects service and a template library, on a fresh folder.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,7 +23,8 @@ class EffectsTest : public ::testing::Test {
 
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("torvane-effects-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("torvane-effects-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     app_ = MakeApp(7);

@@ -2,6 +2,7 @@
 // that draw into pictures or over others, and the shader clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,7 +23,8 @@ class GraphicsTest : public RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     root = std::filesystem::temp_directory_path() /
-           ("torvane-graphics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("torvane-graphics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "scenes");
     app = std::make_unique<Application>(Application::Options{root, 3});

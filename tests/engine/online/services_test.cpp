@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ class TempFolder {
   TempFolder() {
     path_ = std::filesystem::temp_directory_path() /
             ("torvane-online-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(path_);
   }
   ~TempFolder() { std::filesystem::remove_all(path_); }

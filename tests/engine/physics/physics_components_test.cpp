@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,7 +55,8 @@ class PhysicsComponents : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("torvane-physics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("torvane-physics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     app_ = std::make_unique<Application>(Application::Options{root_, 7});

@@ -9,6 +9,7 @@
 #include "engine/platform/folders.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/real_clock.h"
+#include "tests/support/test_folder.h"
 
 namespace engine {
 namespace {
@@ -102,12 +103,12 @@ TEST(Platform, ScreenshotIsAPng) {
   std::string error;
   auto platform = Platform::Open(Offscreen(), &error);
   ASSERT_TRUE(platform) << error;
-  std::string path = (std::filesystem::temp_directory_path() / "torvane-platform-shot.png").string();
+  const TestFolder folder("torvane-platform-shot");
+  const std::string path = (folder.path() / "shot.png").string();
   ASSERT_TRUE(platform->SaveScreenshot(path, &error)) << error;
   std::string bytes = ReadFile(path).value_or("");
   ASSERT_GT(bytes.size(), 8u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
-  std::filesystem::remove(path);
   EXPECT_FALSE(platform->SaveScreenshot("/proc/no/such/place.png", &error));
   EXPECT_FALSE(error.empty());
 }

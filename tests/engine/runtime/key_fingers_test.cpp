@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/runtime/key_fingers.h"
+#include "tests/support/test_folder.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,8 @@ PlatformEvent Key(EventType type, const char* name) {
 }
 
 TEST(KeyFingers, HeldKeysHoldTheStickAndKeysTapButtons) {
-  const auto root = std::filesystem::temp_directory_path() / "torvane-keyfingers";
+  const TestFolder folder("torvane-keyfingers");
+  const std::filesystem::path& root = folder.path();
   std::filesystem::create_directories(root / "input");
   std::ofstream(root / "input/fingers.keymap") << "stick\n  at 0.25 0.25\n  reach 0.1\n  up w\n  right d\n"
                                                   "tap space Hud/Sprint 0.8 0.2\n";
@@ -50,11 +52,11 @@ TEST(KeyFingers, HeldKeysHoldTheStickAndKeysTapButtons) {
   fingers.Translate(events, size);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, EventType::PointerUp);
-  std::filesystem::remove_all(root);
 }
 
 TEST(KeyFingers, KeysTypedIntoATextFieldMakeNoFingers) {
-  const auto root = std::filesystem::temp_directory_path() / "torvane-keyfingers-typing";
+  const TestFolder folder("torvane-keyfingers-typing");
+  const std::filesystem::path& root = folder.path();
   std::filesystem::create_directories(root / "input");
   std::ofstream(root / "input/fingers.keymap") << "stick\n  up w\ntap e Hud/Skill 0.8 0.3\n";
   AssetCache assets(root);
@@ -70,11 +72,11 @@ TEST(KeyFingers, KeysTypedIntoATextFieldMakeNoFingers) {
   fingers.Translate(events, IVec2(1000, 2000));
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[3].type, EventType::PointerDown);
-  std::filesystem::remove_all(root);
 }
 
 TEST(KeyFingers, BadLinesAreNamed) {
-  const auto root = std::filesystem::temp_directory_path() / "torvane-keyfingers-bad";
+  const TestFolder folder("torvane-keyfingers-bad");
+  const std::filesystem::path& root = folder.path();
   std::filesystem::create_directories(root / "input");
   std::ofstream(root / "input/fingers.keymap") << "stick\n  at 0.25\n  sideways x\ntap space\n";
   AssetCache assets(root);
@@ -84,7 +86,6 @@ TEST(KeyFingers, BadLinesAreNamed) {
   EXPECT_EQ(errors[0].line, 2);
   EXPECT_EQ(errors[1].line, 3);
   EXPECT_EQ(errors[2].line, 4);
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

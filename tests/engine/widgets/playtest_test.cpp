@@ -6,6 +6,7 @@
 
 #include "engine/scene/application.h"
 #include "engine/widgets/stage.h"
+#include "tests/support/test_folder.h"
 #include "tools/playtest/driver.h"
 
 namespace engine::widgets::testing {
@@ -46,8 +47,8 @@ class Counter : public Window {
 };
 
 TEST(WidgetPlaytest, ATapReachesAButtonAndFailsOnACoveredOrHiddenOne) {
-  const auto data = std::filesystem::temp_directory_path() / "torvane-widgets-playtest";
-  std::filesystem::create_directories(data);
+  const TestFolder folder("torvane-widgets-playtest");
+  const std::filesystem::path& data = folder.path();
   playtest::DriverOptions options;
   options.assets = TORVANE_TEST_ASSETS;
   options.dataDir = data;

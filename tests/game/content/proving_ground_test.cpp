@@ -16,6 +16,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
+#include "tests/support/test_folder.h"
 
 namespace engine {
 namespace {
@@ -117,11 +118,9 @@ std::string Tiles() {
   return tiles;
 }
 
-// The shipped assets the scene uses, beside the scene's own files.
-std::filesystem::path MakeAssets() {
+// The shipped assets the scene uses, beside the scene's own files, in `root`.
+void MakeAssets(const std::filesystem::path& root) {
   const std::filesystem::path shipped = TORVANE_TEST_ASSETS;
-  const auto root = std::filesystem::temp_directory_path() / "torvane-proving-ground";
-  std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
   for (const char* folder : {"models", "animation", "sounds", "Moulds", "physics", "input", "materials"})
     if (std::filesystem::exists(shipped / folder))
@@ -193,7 +192,6 @@ object Robot
   child Smoke
     template Moulds/Effects/SkidSmoke.mould
 )" + enemies);
-  return root;
 }
 
 struct RunResult {
@@ -221,7 +219,10 @@ RunResult Play(const std::filesystem::path& assets, uint64_t seed, const std::st
   World& world = runtime->app().world();
   auto& navigation = runtime->app().Service<Navigation>();
   navigation.SetBuildBox({0, 0, 0}, {60, 10, 60});
-  EXPECT_TRUE(world.LoadFirstScene("Proving"));
+  if (!world.LoadFirstScene("Proving")) {
+    ADD_FAILURE() << "the scene did not load";
+    return {};
+  }
   navigation.BuildNow();
   for (int frame = 0; frame < 60 * 12; ++frame) runtime->Frame();
   RunResult r;
@@ -243,8 +244,12 @@ RunResult Play(const std::filesystem::path& assets, uint64_t seed, const std::st
 }
 
 TEST(ProvingGround, ACrowdChasesTheRobotRoundWallsAcrossRebuildsAndRunsRepeat) {
-  const auto assets = MakeAssets();
-  const std::string picture = (std::filesystem::temp_directory_path() / "torvane-proving-ground.png").string();
+  // A folder of this run's own: a second copy of the program running beside it
+  // must not clear the scene away under it.
+  const TestFolder folder("torvane-proving-ground");
+  const std::filesystem::path assets = folder.path() / "assets";
+  MakeAssets(assets);
+  const std::string picture = (folder.path() / "proving-ground.png").string();
   const RunResult first = Play(assets, 11, picture);
   EXPECT_GE(first.rebuilds, 3);
   EXPECT_GE(first.near, 15) << "half the crowd has caught up with the robot";
@@ -253,7 +258,6 @@ TEST(ProvingGround, ACrowdChasesTheRobotRoundWallsAcrossRebuildsAndRunsRepeat) {
   EXPECT_TRUE(first.playing);
   const RunResult second = Play(assets, 11, "");
   EXPECT_EQ(first.hash, second.hash);
-  std::filesystem::remove_all(assets);
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ TEST_F(AudioManagerTest, ALimitedSoundIsHeardAgainAfterItsPlaysEndOrDie) {
   for (int i = 0; i < 4; ++i) {
     coins.push_back(Manager().GetSoundData("Coin", Owner()));
     coins.back()->MaxPlayCount = 1;  // at most two at once
+    coins.back()->CDTime = 0;        // and only the count holds them back
   }
   Manager().PlayClip("Coin", coins[0]);
   Manager().PlayClip("Coin", coins[1]);

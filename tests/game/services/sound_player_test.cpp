@@ -51,6 +51,8 @@ TEST_F(SoundPlayerTest, TheRateDecidesHowOftenAnActivationPlays) {
   EXPECT_LT(Listen(0.5f), kHeard);
 
   player->Rate = 0.3f;
+  // Without the coin's cooldown, so that only the rate holds an activation back.
+  AudioManager::I().GetSoundClipData("Coin", nullptr)->CDTime = 0;
   int played = 0;
   constexpr int kActivations = 200;
   for (int i = 0; i < kActivations; ++i) {
