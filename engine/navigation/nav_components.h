@@ -47,6 +47,7 @@ class Navigation {
   std::optional<Vec3> FindNearestPoint(Vec3 point, float maxDistance) const {
     return nav_.FindNearestPoint(point, maxDistance);
   }
+  NavPath FindPath(Vec3 from, Vec3 to, float reach) const { return nav_.FindPath(from, to, reach); }
 
  private:
   friend class NavAgent;

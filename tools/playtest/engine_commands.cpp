@@ -334,6 +334,17 @@ void AddEngineCommands(Driver& driver) {
     return Done();
   });
 
+  // Draws from here on start again from the seed, as after a fresh start: a
+  // level's random choices no longer hang on how the battles before it went.
+  c.Add("seed", "seed N", [&driver](const Line& line) {
+    std::string why;
+    int64_t seed = 0;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    if (!engine::ParseInt(line.args[0], seed) || seed < 0) return Fail("seed takes a whole number, 0 or more");
+    driver.runtime().app().random().Seed(static_cast<uint64_t>(seed));
+    return Done();
+  });
+
   c.Add("scene", "scene NAME", [&driver](const Line& line) {
     std::string why;
     if (!ArgCount(line, 1, 1, &why)) return Fail(why);

@@ -311,6 +311,35 @@ TEST_F(NavWalledFloor, PathGoesRoundTheWallAndTheAgentArrives) {
   EXPECT_LT(glm::length(world.Velocity(agent)), 0.05f);
 }
 
+TEST_F(NavWalledFloor, AskedForWaysGoRoundTheWallOrSayWhyNot) {
+  const NavPath way = world.FindPath({-8, 0, 0}, {8, 0, 0}, 1);
+  ASSERT_EQ(way.status, NavPathStatus::Complete);
+  ASSERT_GE(way.corners.size(), 3u);
+  EXPECT_LT(FlatDistance(way.corners.front(), {-8, 0, 0}), 0.01f);
+  EXPECT_LT(FlatDistance(way.corners.back(), {8, 0, 0}), 0.01f);
+  // Every leg that crosses the wall's line does it beyond the wall's end.
+  for (size_t i = 1; i < way.corners.size(); ++i) {
+    const Vec3 a = way.corners[i - 1], b = way.corners[i];
+    if ((a.x < 0) == (b.x < 0)) continue;
+    const float z = a.z + (b.z - a.z) * (0 - a.x) / (b.x - a.x);
+    EXPECT_GT(std::abs(z), 7.4f);
+  }
+
+  AddFloor(world, {60, 0, 0}, 10, 10);  // an island with no way to it
+  world.BuildNow();
+  const NavPath shortOf = world.FindPath({-8, 0, 0}, {60, 0, 0}, 1);
+  EXPECT_EQ(shortOf.status, NavPathStatus::Partial);
+  ASSERT_FALSE(shortOf.corners.empty());
+  EXPECT_NEAR(shortOf.corners.back().x, 19.5f, 0.5f);  // the main floor's far edge
+
+  // A goal farther from the mesh than asked, or a start off it, finds no way.
+  EXPECT_EQ(world.FindPath({-8, 0, 0}, {8, 0, 14}, 1).status, NavPathStatus::Invalid);
+  EXPECT_EQ(world.FindPath({-8, 0, 0}, {8, 0, 14}, 5).status, NavPathStatus::Complete);
+  const NavPath offMesh = world.FindPath({300, 0, 300}, {8, 0, 0}, 1);
+  EXPECT_EQ(offMesh.status, NavPathStatus::Invalid);
+  EXPECT_TRUE(offMesh.corners.empty());
+}
+
 TEST(NavigationAgents, LongWindingPathIsWalkedToItsEnd) {
   // A 400 m strip crossed by walls that leave their gap at alternate ends: the
   // path is longer than an agent's corridor holds, so it is walked in parts.
