@@ -248,6 +248,17 @@ void AddEngineCommands(Driver& driver) {
     return Started{Progress::Wait(), [dipped] { return dipped() ? Progress::Ok() : Progress::Wait(); }, timeout};
   });
 
+  // Back at full pace: a dip or a slowed stretch has run out.
+  c.Add("wait-for-full-pace", "wait-for-full-pace [SECONDS]", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 0, 1, &why)) return Fail(why);
+    double timeout = 10;
+    if (line.args.size() == 1 && !engine::ParseDouble(line.args[0], timeout)) return Fail("bad time-out");
+    auto full = [&driver] { return driver.runtime().app().world().clock().timeScale >= 1 - 0.005; };
+    if (full()) return Done();
+    return Started{Progress::Wait(), [full] { return full() ? Progress::Ok() : Progress::Wait(); }, timeout};
+  });
+
   c.Add("expect-time-scale", "expect-time-scale VALUE", [&driver](const Line& line) {
     std::string why;
     if (!ArgCount(line, 1, 1, &why)) return Fail(why);
