@@ -2,11 +2,12 @@
 // lifted, and `autoplay`, which plays the battle the way a player would, through the
 // same stick and buttons: it walks at the nearest enemy and keeps it in the weapons'
 // reach, charges into the car when one stands in its way, and follows the road on
-// when the segment is clear. In a random challenge the way on goes to the chests
-// of the room, from room to room through their doorways, to the nearest room not
-// yet seen, then through the boss door once it is open, and at last to the
-// level's end. It finds its way to where it goes as a player reads the ground
-// (autopilot_course.h), moving the stick on twenty times a second, and when
+// when the segment is clear, by way of a slot machine come at the gate. In a
+// random challenge the way on goes to the chests of the room, from room to room
+// through their doorways, to the nearest room not yet seen, then through the boss
+// door once it is open, and at last to the level's end. It finds its way to where
+// it goes as a player reads the ground (autopilot_course.h), moving the stick on
+// twenty times a second, and when
 // pushing gets it nowhere it backs off into the open and comes again.
 // The testers' console is sent a line as a tester types it.
 #include <fmt/format.h>
@@ -28,6 +29,7 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/levels/challenge/challenge_terrain_logic.h"
 #include "game/levels/challenge/scene_random_challenge.h"
+#include "game/levels/chests/slot_machine.h"
 #include "game/levels/rewards/weapon_accessories_generator.h"
 #include "game/levels/scene_clean.h"
 #include "game/levels/terrain_logic.h"
@@ -123,6 +125,7 @@ constexpr int kBackOffFrames = 40;   // then it backs off into the open this lon
 
 constexpr float kExitReached = 2.0f;  // m short of a segment's exit at which it counts as reached
 constexpr float kOnPast = 8.0f;       // m past the exit the way on leads, into the next segment
+constexpr float kSlotReach = 20.0f;   // m within which a slot machine come at the gate is driven into
 
 constexpr float kRoomHalf = 13.5f;  // a challenge room's floor reaches this far from its centre
 constexpr float kDoorStep = 3.0f;   // how far before and after a doorway the way runs straight
@@ -308,12 +311,25 @@ EnemyController* NearestEnemy(engine::World& world, engine::Vec3 from, float& di
   return best;
 }
 
-// Where the way on leads: to the current segment's exit (where the next one
-// joins), and on along the segment's forward (its local +Z) once there; in a
-// random challenge, from room to room.
+// A slot machine that has come at the gate and waits to be driven into.
+const engine::Transform* SlotMachineNear(engine::World& world, engine::Vec3 from) {
+  for (SlotMachineController* machine : world.FindObjectsOfType<SlotMachineController>()) {
+    const engine::Collider* trigger = machine->trigger.Get();
+    if (machine->state == SlotMachineState::Ready && machine->IsActiveAndEnabled() && trigger && trigger->enabled() &&
+        engine::math::Length(Flat(machine->transform().position() - from)) < kSlotReach)
+      return &machine->transform();
+  }
+  return nullptr;
+}
+
+// Where the way on leads: into a slot machine standing by the way, as a player
+// takes it; else to the current segment's exit (where the next one joins), and
+// on along the segment's forward (its local +Z) once there; in a random
+// challenge, from room to room.
 engine::Vec3 WayOn(engine::World& world, engine::Vec3 from) {
   if (auto* challenge = dynamic_cast<SceneRandomChallenge*>(SceneMgr::I().CurrentScene()))
     return WayThroughRooms(*challenge, world, from);
+  if (const engine::Transform* machine = SlotMachineNear(world, from)) return machine->position();
   auto* scene = dynamic_cast<SceneClean*>(SceneMgr::I().CurrentScene());
   TerrainLogic* terrain = scene ? scene->CurrentTerrain() : nullptr;
   if (!terrain) return from + engine::Vec3(0, 0, kOnPast);
