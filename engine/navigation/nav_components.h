@@ -48,6 +48,7 @@ class Navigation {
     return nav_.FindNearestPoint(point, maxDistance);
   }
   NavPath FindPath(Vec3 from, Vec3 to, float reach) const { return nav_.FindPath(from, to, reach); }
+  std::optional<Vec3> MoveAlongSurface(Vec3 from, Vec3 to) const { return nav_.MoveAlongSurface(from, to); }
 
  private:
   friend class NavAgent;

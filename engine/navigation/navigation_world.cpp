@@ -740,6 +740,25 @@ std::optional<Vec3> NavigationWorld::FindNearestPoint(Vec3 point, float maxDista
   return hit->point;
 }
 
+std::optional<Vec3> NavigationWorld::MoveAlongSurface(Vec3 from, Vec3 to) const {
+  const Impl& w = *impl_;
+  const std::optional<NearestPoint> start = w.FindNearest(from, w.AttachExtents());
+  if (!start || !std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) return std::nullopt;
+  constexpr int kMaxVisited = 16;
+  dtPolyRef visited[kMaxVisited];
+  int visitedCount = 0;
+  float reached[3];
+  if (dtStatusFailed(w.query->moveAlongSurface(start->ref, Ptr(start->point), Ptr(to), &w.filter, reached, visited,
+                                               &visitedCount, kMaxVisited)) ||
+      visitedCount == 0) {
+    return std::nullopt;
+  }
+  // The walk keeps the height it started at; put the point back on its ground.
+  float height = reached[1];
+  if (dtStatusFailed(w.query->getPolyHeight(visited[visitedCount - 1], reached, &height))) height = reached[1];
+  return Vec3(reached[0], height, reached[2]);
+}
+
 NavPath NavigationWorld::FindPath(Vec3 from, Vec3 to, float reach) const {
   NavPath way;
   way.status = NavPathStatus::Invalid;

@@ -131,6 +131,11 @@ class NavigationWorld {
 
   // The mesh point nearest to `point` no farther than `maxDistance`; none when there is no such point.
   std::optional<Vec3> FindNearestPoint(Vec3 point, float maxDistance) const;
+  // Where a walker on the mesh at `from` ends when it heads straight for `to`
+  // over the ground: `to` itself when the way is open, else the point where the
+  // mesh's edge stops it, slid along that edge. None when `from` has no mesh
+  // within an agent's reach.
+  std::optional<Vec3> MoveAlongSurface(Vec3 from, Vec3 to) const;
   // The way from the mesh point nearest `from` to the one nearest `to`, each
   // looked for within `reach` across and an agent height up or down. Complete;
   // Partial when it ends at the reachable point nearest the goal (or, on a very

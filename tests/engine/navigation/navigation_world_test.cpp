@@ -340,6 +340,29 @@ TEST_F(NavWalledFloor, AskedForWaysGoRoundTheWallOrSayWhyNot) {
   EXPECT_TRUE(offMesh.corners.empty());
 }
 
+// A shove over the ground: open ground takes it whole, the wall and the floor's
+// edge stop it, and a start with no mesh under it has no answer.
+TEST_F(NavWalledFloor, AWalkOverTheSurfaceStopsAtTheMeshEdge) {
+  const std::optional<Vec3> open = world.MoveAlongSurface({-8, 0, 3}, {-4, 0, 5});
+  ASSERT_TRUE(open);
+  EXPECT_LT(FlatDistance(*open, {-4, 0, 5}), 0.01f);
+  EXPECT_NEAR(open->y, 0, 0.25f);
+
+  const std::optional<Vec3> atWall = world.MoveAlongSurface({-3, 0, 0}, {3, 0, 0});
+  ASSERT_TRUE(atWall);
+  EXPECT_LT(atWall->x, -0.9f);  // short of the wall and its radius
+  EXPECT_GT(atWall->x, -1.5f);
+
+  const std::optional<Vec3> atEdge = world.MoveAlongSurface({10, 0, 8}, {10, 0, 30});
+  ASSERT_TRUE(atEdge);
+  EXPECT_GT(atEdge->z, 8.5f);
+  EXPECT_LT(atEdge->z, 10.0f);  // the floor ends at 10, eroded by the radius
+  EXPECT_NEAR(atEdge->x, 10, 0.01f);
+
+  EXPECT_FALSE(world.MoveAlongSurface({300, 0, 300}, {301, 0, 300}));
+  EXPECT_FALSE(world.MoveAlongSurface({-8, 0, 3}, {std::nanf(""), 0, 0}));
+}
+
 TEST(NavigationAgents, LongWindingPathIsWalkedToItsEnd) {
   // A 400 m strip crossed by walls that leave their gap at alternate ends: the
   // path is longer than an agent's corridor holds, so it is walked in parts.
