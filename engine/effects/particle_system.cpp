@@ -7,6 +7,7 @@
 #include "engine/base/unique_list.h"
 #include "engine/effects/effects.h"
 #include "engine/scene/application.h"
+#include "engine/scene/looks_random.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
@@ -125,9 +126,9 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
 }
 
 void ParticleSystem::OnCreate() {
-  // One draw from the application's source per system, so effects repeat with the
-  // seed without taking from the game's numbers at every particle.
-  random_.Seed(world().HasApp() ? (uint64_t(world().app().random().NextU32()) << 1 | 1) : kLoneSeed);
+  // One draw per system from the application's source for looks, so effects repeat
+  // with the seed and never take from the game's numbers.
+  random_.Seed(world().HasApp() ? (uint64_t(LooksRandom(world().app()).NextU32()) << 1 | 1) : kLoneSeed);
 }
 
 void ParticleSystem::OnEnable() {

@@ -47,6 +47,8 @@ class Navigation {
   std::optional<Vec3> FindNearestPoint(Vec3 point, float maxDistance) const {
     return nav_.FindNearestPoint(point, maxDistance);
   }
+  NavPath FindPath(Vec3 from, Vec3 to, float reach) const { return nav_.FindPath(from, to, reach); }
+  std::optional<Vec3> MoveAlongSurface(Vec3 from, Vec3 to) const { return nav_.MoveAlongSurface(from, to); }
 
  private:
   friend class NavAgent;

@@ -740,6 +740,52 @@ std::optional<Vec3> NavigationWorld::FindNearestPoint(Vec3 point, float maxDista
   return hit->point;
 }
 
+std::optional<Vec3> NavigationWorld::MoveAlongSurface(Vec3 from, Vec3 to) const {
+  const Impl& w = *impl_;
+  const std::optional<NearestPoint> start = w.FindNearest(from, w.AttachExtents());
+  if (!start || !std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) return std::nullopt;
+  constexpr int kMaxVisited = 16;
+  dtPolyRef visited[kMaxVisited];
+  int visitedCount = 0;
+  float reached[3];
+  if (dtStatusFailed(w.query->moveAlongSurface(start->ref, Ptr(start->point), Ptr(to), &w.filter, reached, visited,
+                                               &visitedCount, kMaxVisited)) ||
+      visitedCount == 0) {
+    return std::nullopt;
+  }
+  // The walk keeps the height it started at; put the point back on its ground.
+  float height = reached[1];
+  if (dtStatusFailed(w.query->getPolyHeight(visited[visitedCount - 1], reached, &height))) height = reached[1];
+  return Vec3(reached[0], height, reached[2]);
+}
+
+NavPath NavigationWorld::FindPath(Vec3 from, Vec3 to, float reach) const {
+  NavPath way;
+  way.status = NavPathStatus::Invalid;
+  const Impl& w = *impl_;
+  const float across = std::isfinite(reach) && reach > 0 ? reach : 0.0f;
+  const Vec3 extents(across, w.settings.build.agentHeight, across);
+  const std::optional<NearestPoint> start = w.FindNearest(from, extents);
+  const std::optional<NearestPoint> goal = w.FindNearest(to, extents);
+  if (!start || !goal) return way;
+  std::array<dtPolyRef, kMaxPathPolys> polys;
+  int count = 0;
+  const dtStatus found = w.query->findPath(start->ref, goal->ref, Ptr(start->point), Ptr(goal->point), &w.filter,
+                                           polys.data(), &count, kMaxPathPolys);
+  if (dtStatusFailed(found) || count == 0) return way;
+  Vec3 end = goal->point;
+  const bool reached = polys[count - 1] == goal->ref;
+  if (!reached) w.query->closestPointOnPoly(polys[count - 1], Ptr(goal->point), &end.x, nullptr);
+  std::array<Vec3, kMaxPathCorners> corners;
+  int cornerCount = 0;
+  if (dtStatusFailed(w.query->findStraightPath(Ptr(start->point), Ptr(end), polys.data(), count, &corners[0].x, nullptr,
+                                               nullptr, &cornerCount, kMaxPathCorners)))
+    return way;
+  way.status = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
+  way.corners.assign(corners.begin(), corners.begin() + cornerCount);
+  return way;
+}
+
 // --- Agents ----------------------------------------------------------------
 
 NavAgentId NavigationWorld::AddAgent(Vec3 position, const NavAgentParams& params) {

@@ -78,6 +78,12 @@ struct NavAgentParams {
   bool updateRotation = true;   // false leaves the facing to the caller
 };
 
+// A way over the mesh as an agent would walk it, pulled tight round what stands in it.
+struct NavPath {
+  NavPathStatus status = NavPathStatus::None;
+  std::vector<Vec3> corners;  // from the start to the end, both included
+};
+
 struct NavMeshStats {
   int tiles = 0;
   int polygons = 0;
@@ -125,6 +131,17 @@ class NavigationWorld {
 
   // The mesh point nearest to `point` no farther than `maxDistance`; none when there is no such point.
   std::optional<Vec3> FindNearestPoint(Vec3 point, float maxDistance) const;
+  // Where a walker on the mesh at `from` ends when it heads straight for `to`
+  // over the ground: `to` itself when the way is open, else the point where the
+  // mesh's edge stops it, slid along that edge. None when `from` has no mesh
+  // within an agent's reach.
+  std::optional<Vec3> MoveAlongSurface(Vec3 from, Vec3 to) const;
+  // The way from the mesh point nearest `from` to the one nearest `to`, each
+  // looked for within `reach` across and an agent height up or down. Complete;
+  // Partial when it ends at the reachable point nearest the goal (or, on a very
+  // long way, where the search gave out); Invalid, with no corners, when either
+  // end has no mesh near it.
+  NavPath FindPath(Vec3 from, Vec3 to, float reach) const;
 
   NavAgentId AddAgent(Vec3 position, const NavAgentParams& params = {});
   bool RemoveAgent(NavAgentId id);

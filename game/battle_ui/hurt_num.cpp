@@ -7,6 +7,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/looks_random.h"
 #include "engine/scene/world.h"
 #include "game/battle_ui/battle_ui.h"
 #include "game/combat/base_controller.h"
@@ -115,7 +116,7 @@ const std::vector<std::string>* HurtNumInfo::TriggersOf(eHurtNumType type) const
 std::string HurtNumInfo::GetTriggerByType(eHurtNumType type) const {
   const std::vector<std::string>* list = TriggersOf(type);
   if (!list || list->empty()) return {};
-  const int index = engine::Application::Current().random().Range(0, static_cast<int>(list->size()));
+  const int index = engine::LooksRandom(engine::Application::Current()).Range(0, static_cast<int>(list->size()));
   return (*list)[static_cast<size_t>(index)];
 }
 

@@ -269,6 +269,11 @@ class EnemyController : public EnemyUnit {
   // The squad this enemy is a soldier of, when its point has a captain.
   GroupAI::GroupAICaptain* SquadCaptain() const;
   void KillTweens();
+  // Slides a push's or landing roll's end back onto the ground the enemy walks:
+  // a shove at the road's edge stops at the edge instead of carrying the enemy
+  // off the mesh, where its agent could never take it back.
+  engine::Vec3 OnWalkableGround(engine::Vec3 from, engine::Vec3 to) const;
+  void TweenPositionTo(engine::Vec3 to, float seconds);
   void StartFlight();
   void DropDeathList();
   void FlushDropOuts();

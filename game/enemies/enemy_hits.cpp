@@ -8,6 +8,7 @@
 #include "engine/animation/tween.h"
 #include "engine/effects/particle_system.h"
 #include "engine/graphics/graphics.h"
+#include "engine/navigation/nav_components.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/transform.h"
@@ -160,9 +161,19 @@ void EnemyController::OnHitAgainst(float distance, float damage, engine::Vec3 di
   OnHit(damage, attackType, EnemyID, false, nullptr);
   if (distance <= 0 || !IsAlive) return;
   const engine::Vec3 from = GetObjectPosition();
-  const engine::Vec3 to(from.x + dir.x * distance, from.y, from.z + dir.z * distance);
+  TweenPositionTo(OnWalkableGround(from, {from.x + dir.x * distance, from.y, from.z + dir.z * distance}), HitTime);
+}
+
+engine::Vec3 EnemyController::OnWalkableGround(engine::Vec3 from, engine::Vec3 to) const {
+  const engine::NavAgent* agent = GetNavMeshAgent();
+  if (!agent || !agent->isOnNavMesh()) return to;
+  const std::optional<engine::Vec3> reached = app().Service<engine::Navigation>().MoveAlongSurface(from, to);
+  return reached ? engine::Vec3(reached->x, to.y, reached->z) : to;
+}
+
+void EnemyController::TweenPositionTo(engine::Vec3 to, float seconds) {
   tweens_.push_back(TweenService().To(
-      this, [this] { return GetObjectPosition(); }, [this](engine::Vec3 p) { SetObjectPosition(p); }, to, HitTime));
+      this, [this] { return GetObjectPosition(); }, [this](engine::Vec3 p) { SetObjectPosition(p); }, to, seconds));
 }
 
 void EnemyController::KillTweens() {
@@ -206,9 +217,8 @@ void EnemyController::OnHitEnd() {
   if (!flight) return;
   PlayAnimationTrigger("Landing");
   const engine::Vec3 from = GetObjectPosition();
-  tweens_.push_back(TweenService().To(
-      this, [this] { return GetObjectPosition(); }, [this](engine::Vec3 p) { SetObjectPosition(p); },
-      from + flight->StartDir * (flight->Distance * kLandingRollShare), flight->MaxTime * 0.5f));
+  TweenPositionTo(OnWalkableGround(from, from + flight->StartDir * (flight->Distance * kLandingRollShare)),
+                  flight->MaxTime * 0.5f);
   flight->EnableUpdate = false;
   const float getUpAnimation = flight->GetUpAnimationTime;
   ScriptlingExtents::ToInvokeDo(

@@ -12,6 +12,7 @@
 #include "engine/runtime/input.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/looks_random.h"
 #include "engine/scene/world.h"
 #include "game/combat/enemy_unit.h"
 #include "game/core/blog.h"
@@ -247,7 +248,7 @@ void ChildRandomShow::OnStart() {
   if (ShowCount <= 0 || static_cast<size_t>(ShowCount) > children.size()) return;
   for (engine::Transform* child : children) child->gameObject().SetActive(false);
   std::set<int> chosen;
-  engine::Random& random = app().random();
+  engine::Random& random = engine::LooksRandom(app());
   while (static_cast<int>(chosen.size()) < ShowCount) {
     const int index = random.Range(0, static_cast<int>(children.size()));
     if (chosen.insert(index).second) children[index]->gameObject().SetActive(true);

@@ -5,6 +5,7 @@
 
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/looks_random.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/core/blog.h"
@@ -208,7 +209,7 @@ void SoundPlayer::OnEffectEnable(bool bEnable) {
 }
 
 void SoundPlayer::PlaySound() {
-  engine::Random& random = app().random();
+  engine::Random& random = engine::LooksRandom(app());
   if (Rate < 1 && !(random.Value01Exclusive() < Rate)) return;
   CurrentSoundIndex = SoundNames.size() < 2 ? 0 : random.Range(0, static_cast<int>(SoundNames.size()));
   OnPlay();
@@ -262,7 +263,7 @@ void PlaySoundEvent::OnStart() {
 void PlaySoundEvent::PlaySound(const std::string& clipName) {
   auto it = Sounds.find(clipName);
   if (it == Sounds.end() || it->second.empty()) return;
-  const int pick = app().random().Range(0, static_cast<int>(it->second.size()));
+  const int pick = engine::LooksRandom(app()).Range(0, static_cast<int>(it->second.size()));
   if (SoundData* data = it->second[pick].Get()) data->Play(AudioManager::I().SoundVolume());
 }
 

@@ -248,6 +248,17 @@ void AddEngineCommands(Driver& driver) {
     return Started{Progress::Wait(), [dipped] { return dipped() ? Progress::Ok() : Progress::Wait(); }, timeout};
   });
 
+  // Back at full pace: a dip or a slowed stretch has run out.
+  c.Add("wait-for-full-pace", "wait-for-full-pace [SECONDS]", [&driver](const Line& line) {
+    std::string why;
+    if (!ArgCount(line, 0, 1, &why)) return Fail(why);
+    double timeout = 10;
+    if (line.args.size() == 1 && !engine::ParseDouble(line.args[0], timeout)) return Fail("bad time-out");
+    auto full = [&driver] { return driver.runtime().app().world().clock().timeScale >= 1 - 0.005; };
+    if (full()) return Done();
+    return Started{Progress::Wait(), [full] { return full() ? Progress::Ok() : Progress::Wait(); }, timeout};
+  });
+
   c.Add("expect-time-scale", "expect-time-scale VALUE", [&driver](const Line& line) {
     std::string why;
     if (!ArgCount(line, 1, 1, &why)) return Fail(why);
@@ -331,6 +342,17 @@ void AddEngineCommands(Driver& driver) {
 
   c.Add("hash", "hash", [&driver](const Line&) {
     fmt::print("hash {:016x}\n", driver.runtime().app().world().StateHash());
+    return Done();
+  });
+
+  // Draws from here on start again from the seed, as after a fresh start: a
+  // level's random choices no longer hang on how the battles before it went.
+  c.Add("seed", "seed N", [&driver](const Line& line) {
+    std::string why;
+    int64_t seed = 0;
+    if (!ArgCount(line, 1, 1, &why)) return Fail(why);
+    if (!engine::ParseInt(line.args[0], seed) || seed < 0) return Fail("seed takes a whole number, 0 or more");
+    driver.runtime().app().random().Seed(static_cast<uint64_t>(seed));
     return Done();
   });
 

@@ -2,10 +2,13 @@
 // lifted, and `autoplay`, which plays the battle the way a player would, through the
 // same stick and buttons: it walks at the nearest enemy and keeps it in the weapons'
 // reach, charges into the car when one stands in its way, and follows the road on
-// when the segment is clear. In a random challenge the way on goes to the chests
-// of the room, from room to room through their doorways, to the nearest room not
-// yet seen, then through the boss door once it is open, and at last to the
-// level's end.
+// when the segment is clear, by way of a slot machine come at the gate. In a
+// random challenge the way on goes to the chests of the room, from room to room
+// through their doorways, to the nearest room not yet seen, then through the boss
+// door once it is open, and at last to the level's end. It finds its way to where
+// it goes as a player reads the ground (autopilot_course.h), moving the stick on
+// twenty times a second, and when
+// pushing gets it nowhere it backs off into the open and comes again.
 // The testers' console is sent a line as a tester types it.
 #include <fmt/format.h>
 
@@ -26,13 +29,18 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/levels/challenge/challenge_terrain_logic.h"
 #include "game/levels/challenge/scene_random_challenge.h"
+#include "game/levels/chests/slot_machine.h"
 #include "game/levels/rewards/weapon_accessories_generator.h"
 #include "game/levels/scene_clean.h"
 #include "game/levels/terrain_logic.h"
 #include "game/levels/triggers/flow_triggers.h"
 #include "game/player/input/input_controller.h"
 #include "game/player/input/joystick.h"
+#include "game/player/vehicle/new_car_controller.h"
+#include "game/player/vehicle/vehicle_controller.h"
+#include "game/player/vehicle/vehicle_links.h"
 #include "game/services/debug_command.h"
+#include "tools/playtest/autopilot_course.h"
 #include "tools/playtest/driver.h"
 
 namespace playtest {
@@ -109,8 +117,15 @@ constexpr float kChargeReach = 9.0f;     // an enemy this close and ahead is wor
 constexpr int kChargeEveryFrames = 240;  // at most one charge every four seconds
 constexpr float kChargeAhead = 0.8f;     // cos of the widest angle at which an enemy is "ahead"
 constexpr int kTurnEveryFrames = 180;
+constexpr int kSteerFrames = 3;      // the stick is moved twenty times a second
+constexpr float kLookAround = 2.5f;  // m a direction it keeps must be free for
+constexpr int kCheckFrames = 60;     // how often it asks whether pushing got it anywhere
 constexpr float kStuckMove = 0.3f;   // less than this in a second of pushing is being stuck
-constexpr int kSidestepFrames = 60;  // then it walks sideways this long
+constexpr int kBackOffFrames = 40;   // then it backs off into the open this long
+
+constexpr float kExitReached = 2.0f;  // m short of a segment's exit at which it counts as reached
+constexpr float kOnPast = 8.0f;       // m past the exit the way on leads, into the next segment
+constexpr float kSlotReach = 20.0f;   // m within which a slot machine come at the gate is driven into
 
 constexpr float kRoomHalf = 13.5f;  // a challenge room's floor reaches this far from its centre
 constexpr float kDoorStep = 3.0f;   // how far before and after a doorway the way runs straight
@@ -217,9 +232,9 @@ const engine::Transform* ChestIn(engine::World& world, const ChallengeTerrainLog
   return nullptr;
 }
 
-// The way from `here` towards the nearest room that `wanted` picks, breadth first
-// over the doorways: straight at the first doorway from a little before it, then
-// on into the next room. Nothing when no such room is reachable.
+// Where to walk towards the nearest room that `wanted` picks, breadth first over
+// the doorways: to a little before the first doorway, square to it, and once
+// there on through it into the next room. Nothing when no such room is reachable.
 template <typename Wanted>
 std::optional<engine::Vec3> WayToRoom(ChallengeTerrainLogic& here, engine::Vec3 from, Wanted wanted) {
   std::map<ChallengeTerrainLogic*, Passage> first;
@@ -235,8 +250,8 @@ std::optional<engine::Vec3> WayToRoom(ChallengeTerrainLogic& here, engine::Vec3 
       const engine::Vec3 before = step.door + in * kDoorStep;
       const engine::Vec3 offAxis = Flat(from - step.door) - in * glm::dot(Flat(from - step.door), in);
       if (InRoom(here, from) && engine::math::Length(offAxis) > 1.0f && glm::dot(Flat(from - step.door), in) > 0.5f)
-        return Toward(from, before);
-      return Toward(from, step.door + out * kDoorStep);
+        return before;
+      return step.door + out * kDoorStep;
     }
     for (const Passage& next : Passages(*room)) {
       if (first.count(next.room)) continue;
@@ -254,11 +269,11 @@ std::optional<engine::Vec3> WayToRoom(ChallengeTerrainLogic& here, engine::Vec3 
 // room and out at the end.
 engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, engine::Vec3 from) {
   ChallengeTerrainLogic* here = RoomAt(mode, from);
-  if (!here) return {0, 0, 1};
-  if (!SeenThrough(*here)) return Toward(from, RoomCentre(*here));
-  if (const engine::Transform* chest = ChestIn(world, *here)) return Toward(from, chest->position());
+  if (!here) return from + engine::Vec3(0, 0, 1);
+  if (!SeenThrough(*here)) return RoomCentre(*here);
+  if (const engine::Transform* chest = ChestIn(world, *here)) return chest->position();
   const engine::Transform* end = LevelEnd(world);
-  if (end && here->TerrainType == ChallengeTerrainType::Boss) return Toward(from, end->position());
+  if (end && here->TerrainType == ChallengeTerrainType::Boss) return end->position();
   if (auto way = WayToRoom(
           *here, from, [&world](ChallengeTerrainLogic& room) { return !SeenThrough(room) || ChestIn(world, room); }))
     return *way;
@@ -266,7 +281,7 @@ engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, e
     if (auto way = WayToRoom(
             *here, from, [](ChallengeTerrainLogic& room) { return room.TerrainType == ChallengeTerrainType::Boss; }))
       return *way;
-  return Toward(from, RoomCentre(*here));
+  return RoomCentre(*here);
 }
 
 // An enemy worth walking at: any in a level of segments, only those in the
@@ -296,22 +311,35 @@ EnemyController* NearestEnemy(engine::World& world, engine::Vec3 from, float& di
   return best;
 }
 
-// The way on: towards the current segment's exit (where the next one joins), and
-// along the segment's forward (its local +Z) once there; in a random challenge,
-// from room to room.
+// A slot machine that has come at the gate and waits to be driven into.
+const engine::Transform* SlotMachineNear(engine::World& world, engine::Vec3 from) {
+  for (SlotMachineController* machine : world.FindObjectsOfType<SlotMachineController>()) {
+    const engine::Collider* trigger = machine->trigger.Get();
+    if (machine->state == SlotMachineState::Ready && machine->IsActiveAndEnabled() && trigger && trigger->enabled() &&
+        engine::math::Length(Flat(machine->transform().position() - from)) < kSlotReach)
+      return &machine->transform();
+  }
+  return nullptr;
+}
+
+// Where the way on leads: into a slot machine standing by the way, as a player
+// takes it; else to the current segment's exit (where the next one joins), and
+// on along the segment's forward (its local +Z) once there; in a random
+// challenge, from room to room.
 engine::Vec3 WayOn(engine::World& world, engine::Vec3 from) {
   if (auto* challenge = dynamic_cast<SceneRandomChallenge*>(SceneMgr::I().CurrentScene()))
     return WayThroughRooms(*challenge, world, from);
+  if (const engine::Transform* machine = SlotMachineNear(world, from)) return machine->position();
   auto* scene = dynamic_cast<SceneClean*>(SceneMgr::I().CurrentScene());
   TerrainLogic* terrain = scene ? scene->CurrentTerrain() : nullptr;
-  if (!terrain) return {0, 0, 1};
-  engine::Vec3 ahead = terrain->transform().forward();
+  if (!terrain) return from + engine::Vec3(0, 0, kOnPast);
+  const engine::Vec3 ahead = Toward({0, 0, 0}, terrain->transform().forward());
   if (engine::GameObject* exit = terrain->ConnectPoint.Get()) {
-    const engine::Vec3 toExit = exit->transform().position() - from;
-    if (glm::dot(toExit, ahead) > 2) ahead = toExit;
+    const engine::Vec3 at = exit->transform().position();
+    if (glm::dot(at - from, ahead) > kExitReached) return at;
+    return at + ahead * kOnPast;
   }
-  ahead.y = 0;
-  return engine::math::Length(ahead) > 0 ? engine::math::Normalize(ahead) : engine::Vec3(0, 0, 1);
+  return from + ahead * kOnPast;
 }
 
 // The stick direction that walks the vehicle along `world` (flat), undoing the camera's turn.
@@ -338,6 +366,13 @@ struct PaceTally {
   int deaths = 0;
 };
 
+// The vehicle's body, which the ground is read for.
+const engine::CharacterController* VehicleBody() {
+  const NewCarController* actor = vehicle_links::MainActor();
+  const VehicleController* vehicle = actor ? actor->vp.Get() : nullptr;
+  return vehicle ? vehicle->character.Get() : nullptr;
+}
+
 struct Autopilot {
   static constexpr const char* kFreeRevive = "RebirthWin/FreeRebirth";
   static constexpr const char* kGiveUp = "RebirthWin/Giveup";
@@ -350,12 +385,16 @@ struct Autopilot {
   int lastTurn = 0;
   bool buttonDown = false;
   engine::Vec2 buttonAt{0};
+  // What it walks by between thinks: the way to a point, or a direction to keep.
+  bool walkingAWay = false;
+  Course course;
+  engine::Vec3 heading{0, 0, 1};
   engine::Vec3 lastAt{0};
   int lastCheck = 0;
-  int sidestepUntil = 0;
+  int backOffUntil = 0;
   int stuckTimes = 0;       // stuck checks in a row
   int paidOfferFrames = 0;  // how long a revive that costs has been offered
-  engine::Vec3 sidestep{0};
+  engine::Vec3 backOff{0};
   bool wasAlive = false;
 
   // Counts the frame played, and a death when the robot that stood falls.
@@ -378,6 +417,12 @@ struct Autopilot {
     return true;
   }
 
+  // The vehicle, when it stands and the stick is there to drive it.
+  static BaseController* Driving(Driver& driver) {
+    BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
+    return player && player->IsAlive && FindStick(driver) ? player : nullptr;
+  }
+
   void Think(Driver& driver, StickFinger& stick) {
     if (buttonDown) {
       driver.runtime().Inject(Finger(kButtonFinger, engine::EventType::PointerUp, buttonAt, buttonAt));
@@ -388,8 +433,8 @@ struct Autopilot {
       stick.Lift(driver);
       return;
     }
-    BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
-    if (!player || !player->IsAlive || !FindStick(driver)) {
+    BaseController* player = Driving(driver);
+    if (!player) {
       stick.Lift(driver);
       // Down, it takes a free revive when one is offered, as a player would; a
       // paid one it turns down after a moment, so a later death ends the battle.
@@ -401,22 +446,23 @@ struct Autopilot {
       }
       return;
     }
+    engine::World& world = driver.runtime().app().world();
+    const std::optional<Ground> ground = Ground::Of(driver.runtime().app(), VehicleBody());
     const engine::Vec3 at = player->GetObjectPosition();
     float distance = 0;
-    EnemyController* enemy = NearestEnemy(driver.runtime().app().world(), at, distance);
-    engine::World& world = driver.runtime().app().world();
-    engine::Vec3 want = WayOn(world, at);
+    EnemyController* enemy = NearestEnemy(world, at, distance);
+    std::optional<engine::Vec3> goal;
     if (enemy && distance < 30) {
       engine::Vec3 toward = enemy->GetObjectPosition() - at;
       toward.y = 0;
-      toward = engine::math::Length(toward) > 0 ? engine::math::Normalize(toward) : WayOn(world, at);
+      toward = engine::math::Length(toward) > 0 ? engine::math::Normalize(toward) : engine::Vec3(0, 0, 1);
       const engine::Vec3 side = glm::cross(engine::math::Up(), toward) * static_cast<float>(circle);
       if (distance > kCloseIn)
-        want = toward;
+        goal = enemy->GetObjectPosition();
       else if (distance < kKeepAway)
-        want = engine::math::Normalize(side - toward * 0.6f);
+        heading = engine::math::Normalize(side - toward * 0.6f);
       else
-        want = engine::math::Normalize(side + toward * 0.3f);
+        heading = engine::math::Normalize(side + toward * 0.3f);
       if (frame - lastTurn >= kTurnEveryFrames) {  // circle the other way now and then
         circle = -circle;
         lastTurn = frame;
@@ -424,24 +470,48 @@ struct Autopilot {
       if (distance < kChargeReach && frame - lastCharge >= kChargeEveryFrames &&
           glm::dot(player->transform().forward(), toward) > kChargeAhead)
         Charge(driver);
+    } else {
+      goal = WayOn(world, at);
     }
-    // Pushing into a wall or a crate: walk sideways for a moment, as a player would;
-    // still stuck, back out of the corner, for longer each time.
-    if (frame - lastCheck >= 60) {
-      if (stick.down() && engine::math::Length(at - lastAt) < kStuckMove) {
+    // With no ground to read, a goal is walked at straight.
+    walkingAWay = goal && ground;
+    if (goal) heading = Toward(at, *goal);
+    if (walkingAWay) course.Plan(*ground, at, *goal);
+    Walk(driver, stick, *player);
+  }
+
+  // Between thinks the stick is moved on as the vehicle goes.
+  void Steer(Driver& driver, StickFinger& stick) {
+    if (BaseController* player = Driving(driver); player && stick.down()) Walk(driver, stick, *player);
+  }
+
+  // Walks on the way, or along the kept direction as near it as the ground is
+  // free; and when pushing gets it nowhere, backs off into the open for a
+  // moment, longer each time, before it comes again.
+  void Walk(Driver& driver, StickFinger& stick, BaseController& player) {
+    const std::optional<Ground> ground = Ground::Of(driver.runtime().app(), VehicleBody());
+    const engine::Vec3 at = player.GetObjectPosition();
+    engine::Vec3 want = heading;
+    if (ground && walkingAWay)
+      want = Toward(at, course.Aim(*ground, at));
+    else if (ground)
+      want = ground->FreeDirection(at, want, kLookAround);
+    if (frame - lastCheck >= kCheckFrames) {
+      if (stick.down() && engine::math::Length(Flat(at - lastAt)) < kStuckMove) {
         ++stuckTimes;
         const float back = stuckTimes > 1 ? 1.0f : 0.3f;
-        sidestep =
+        backOff =
             engine::math::Normalize(glm::cross(engine::math::Up(), want) * static_cast<float>(circle) - want * back);
-        sidestepUntil = frame + kSidestepFrames * std::min(stuckTimes, 3);
+        if (ground) backOff = ground->FreeDirection(at, backOff, kLookAround);
+        backOffUntil = frame + kBackOffFrames * std::min(stuckTimes, 3);
         circle = -circle;
-      } else if (frame >= sidestepUntil) {
+      } else if (frame >= backOffUntil) {
         stuckTimes = 0;
       }
       lastAt = at;
       lastCheck = frame;
     }
-    if (frame < sidestepUntil) want = sidestep;
+    if (frame < backOffUntil) want = backOff;
     stick.Push(driver, StickFor(want));
   }
 
@@ -550,7 +620,10 @@ void AddPlayerCommands(Driver& driver) {
                         if (until.empty()) return Progress::Ok();
                         return Progress::Fail(fmt::format("{} did not show in {} s of play", until, seconds));
                       }
-                      if (pilot->frame % kThinkFrames == 0) pilot->Think(driver, *stick);
+                      if (pilot->frame % kThinkFrames == 0)
+                        pilot->Think(driver, *stick);
+                      else if (pilot->frame % kSteerFrames == 0)
+                        pilot->Steer(driver, *stick);
                       pilot->Tally(*tally);
                       ++pilot->frame;
                       return Progress::Wait();

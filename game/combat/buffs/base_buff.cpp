@@ -317,6 +317,5 @@ void BaseBuff::RePlayEffect() { Common::CommonFunction::ResetEffect(buffEffect.G
 void BaseBuff::ActiveBuffAddEffect() {
   BaseController* carrier = Carrier();
   if (Cfg().BuffAddEffect.empty() || !carrier || buffAddCountEffect.Get()) return;
-  if (BuffController* container = carrier->GetComponent<BuffController>())
-    buffAddCountEffect = container->AddEffect(Cfg().BuffAddEffect, Cfg().buffNodeName, true);
+  buffAddCountEffect = AddEffectToBuffNode(Cfg().BuffAddEffect, Cfg().buffNodeName, carrier->buffCtr, true);
 }

@@ -636,7 +636,7 @@ void NewCarController::AddCoin(int value) {
 // ----------------------------------------------------------------------------------------------------
 
 void NewCarController::AttachGroundEffect(const std::string& effectName) {
-  if (buffCtr) BuffUtil::RestartEffect(buffCtr->AddEffect(effectName, kBuffNodeGround, true));
+  AddEffectToBuffNode(effectName, kBuffNodeGround, buffCtr, true);
 }
 
 void NewCarController::RecivePickUP(PickUpType pickUpType, float value, std::string_view) {

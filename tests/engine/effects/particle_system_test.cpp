@@ -181,6 +181,17 @@ TEST_F(EffectsTest, TheSameSeedGivesTheSameParticles) {
   EXPECT_NE(first, run(12));
 }
 
+// Effects draw from the looks' source: however many are made and played, the game's
+// own numbers come out as they would with none.
+TEST_F(EffectsTest, EffectsTakeNothingFromTheGamesRandomSource) {
+  const uint64_t before = app_->random().State();
+  ParticleSystem* last = nullptr;
+  for (int i = 0; i < 5; ++i) last = MakeSystem("spark" + std::to_string(i), true);
+  Step(30);
+  EXPECT_FALSE(last->particles().empty());
+  EXPECT_EQ(app_->random().State(), before);
+}
+
 TEST_F(EffectsTest, TemplatesSetEveryFieldAndNameTheBadOnes) {
   Write("Moulds/Effects/Spark.mould", R"(object Spark
   component ParticleSystem

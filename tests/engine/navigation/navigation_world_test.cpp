@@ -311,6 +311,58 @@ TEST_F(NavWalledFloor, PathGoesRoundTheWallAndTheAgentArrives) {
   EXPECT_LT(glm::length(world.Velocity(agent)), 0.05f);
 }
 
+TEST_F(NavWalledFloor, AskedForWaysGoRoundTheWallOrSayWhyNot) {
+  const NavPath way = world.FindPath({-8, 0, 0}, {8, 0, 0}, 1);
+  ASSERT_EQ(way.status, NavPathStatus::Complete);
+  ASSERT_GE(way.corners.size(), 3u);
+  EXPECT_LT(FlatDistance(way.corners.front(), {-8, 0, 0}), 0.01f);
+  EXPECT_LT(FlatDistance(way.corners.back(), {8, 0, 0}), 0.01f);
+  // Every leg that crosses the wall's line does it beyond the wall's end.
+  for (size_t i = 1; i < way.corners.size(); ++i) {
+    const Vec3 a = way.corners[i - 1], b = way.corners[i];
+    if ((a.x < 0) == (b.x < 0)) continue;
+    const float z = a.z + (b.z - a.z) * (0 - a.x) / (b.x - a.x);
+    EXPECT_GT(std::abs(z), 7.4f);
+  }
+
+  AddFloor(world, {60, 0, 0}, 10, 10);  // an island with no way to it
+  world.BuildNow();
+  const NavPath shortOf = world.FindPath({-8, 0, 0}, {60, 0, 0}, 1);
+  EXPECT_EQ(shortOf.status, NavPathStatus::Partial);
+  ASSERT_FALSE(shortOf.corners.empty());
+  EXPECT_NEAR(shortOf.corners.back().x, 19.5f, 0.5f);  // the main floor's far edge
+
+  // A goal farther from the mesh than asked, or a start off it, finds no way.
+  EXPECT_EQ(world.FindPath({-8, 0, 0}, {8, 0, 14}, 1).status, NavPathStatus::Invalid);
+  EXPECT_EQ(world.FindPath({-8, 0, 0}, {8, 0, 14}, 5).status, NavPathStatus::Complete);
+  const NavPath offMesh = world.FindPath({300, 0, 300}, {8, 0, 0}, 1);
+  EXPECT_EQ(offMesh.status, NavPathStatus::Invalid);
+  EXPECT_TRUE(offMesh.corners.empty());
+}
+
+// A shove over the ground: open ground takes it whole, the wall and the floor's
+// edge stop it, and a start with no mesh under it has no answer.
+TEST_F(NavWalledFloor, AWalkOverTheSurfaceStopsAtTheMeshEdge) {
+  const std::optional<Vec3> open = world.MoveAlongSurface({-8, 0, 3}, {-4, 0, 5});
+  ASSERT_TRUE(open);
+  EXPECT_LT(FlatDistance(*open, {-4, 0, 5}), 0.01f);
+  EXPECT_NEAR(open->y, 0, 0.25f);
+
+  const std::optional<Vec3> atWall = world.MoveAlongSurface({-3, 0, 0}, {3, 0, 0});
+  ASSERT_TRUE(atWall);
+  EXPECT_LT(atWall->x, -0.9f);  // short of the wall and its radius
+  EXPECT_GT(atWall->x, -1.5f);
+
+  const std::optional<Vec3> atEdge = world.MoveAlongSurface({10, 0, 8}, {10, 0, 30});
+  ASSERT_TRUE(atEdge);
+  EXPECT_GT(atEdge->z, 8.5f);
+  EXPECT_LT(atEdge->z, 10.0f);  // the floor ends at 10, eroded by the radius
+  EXPECT_NEAR(atEdge->x, 10, 0.01f);
+
+  EXPECT_FALSE(world.MoveAlongSurface({300, 0, 300}, {301, 0, 300}));
+  EXPECT_FALSE(world.MoveAlongSurface({-8, 0, 3}, {std::nanf(""), 0, 0}));
+}
+
 TEST(NavigationAgents, LongWindingPathIsWalkedToItsEnd) {
   // A 400 m strip crossed by walls that leave their gap at alternate ends: the
   // path is longer than an agent's corridor holds, so it is walked in parts.

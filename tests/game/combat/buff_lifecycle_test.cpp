@@ -187,44 +187,58 @@ TEST_F(BuffLifecycleTest, AWorldBuffTicksOnItsOwnAndTriggersIntoTheWorld) {
   EXPECT_EQ(BuffMgr::I().Buffs()[1]->buffId, 9012) << "its end trigger";
 }
 
-// An effect at a unit's attach point: put there (or under it), scaled like it, its
-// particles restarted; with the point missing it is handed back as it came.
-TEST_F(BuffLifecycleTest, AnEffectTakesItsAttachPointsPlaceAndScale) {
+// An effect at a unit's attach point: put there (or under it), turned and scaled like
+// it, its particles restarted; with the point missing it is handed back as it came.
+// The container's own AddEffect places its effects the same way.
+TEST_F(BuffLifecycleTest, AnEffectTakesItsAttachPointsPlaceTurnAndScale) {
   data_test::WriteFile(assets / "Moulds" / "Fx.mould",
                        "object Fx\n  child Sparks\n    component ParticleSystem\n      looping false\n");
   TestUnit* unit = Spawn(engine::Vec3(3, 0, 0));
   engine::Transform* node = unit->buffCtr->GetNodeByName("BuffNode");
   ASSERT_NE(node, nullptr);
   node->SetLocalPosition(engine::Vec3(0, 1, 0));
+  node->SetLocalEulerAngles(engine::Vec3(0, 90, 0));
   node->SetLocalScale(engine::Vec3(2));
 
-  engine::GameObject* loose = AddEffectToBuffNode("Fx", "BuffNode", unit->buffCtr, false);
-  ASSERT_NE(loose, nullptr);
-  EXPECT_EQ(loose->transform().position(), engine::Vec3(3, 1, 0));
-  EXPECT_NE(loose->transform().parent(), node);
-  EXPECT_EQ(loose->transform().localScale(), engine::Vec3(2));
-  const auto* sparks = loose->GetComponentInChildren<engine::ParticleSystem>();
-  ASSERT_NE(sparks, nullptr);
-  EXPECT_EQ(sparks->transform().localScale(), engine::Vec3(2));
-  EXPECT_TRUE(sparks->isPlaying());
+  using Place = engine::GameObject* (*)(BuffController*, std::string_view, std::string_view, bool);
+  const std::pair<const char*, Place> placers[] = {
+      {"shared placement", [](BuffController* c, std::string_view e, std::string_view n,
+                              bool a) { return AddEffectToBuffNode(e, n, c, a); }},
+      {"container",
+       [](BuffController* c, std::string_view e, std::string_view n, bool a) { return c->AddEffect(e, n, a); }},
+  };
+  for (const auto& [name, place] : placers) {
+    SCOPED_TRACE(name);
+    engine::GameObject* loose = place(unit->buffCtr, "Fx", "BuffNode", false);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->transform().position(), engine::Vec3(3, 1, 0));
+    EXPECT_NE(loose->transform().parent(), node);
+    EXPECT_LT(glm::distance(loose->transform().forward(), node->localRotation() * engine::math::Forward()), 1e-5f);
+    EXPECT_EQ(loose->transform().localScale(), engine::Vec3(2));
+    const auto* sparks = loose->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->transform().localScale(), engine::Vec3(2));
+    EXPECT_TRUE(sparks->isPlaying());
 
-  engine::GameObject* held = AddEffectToBuffNode("Fx", "BuffNode", unit->buffCtr, true);
-  ASSERT_NE(held, nullptr);
-  EXPECT_EQ(held->transform().parent(), node);
-  EXPECT_EQ(held->transform().localPosition(), engine::Vec3(0));
-  EXPECT_EQ(held->GetComponentInChildren<engine::ParticleSystem>()->transform().localScale(), engine::Vec3(1));
+    engine::GameObject* held = place(unit->buffCtr, "Fx", "BuffNode", true);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->transform().parent(), node);
+    EXPECT_EQ(held->transform().localPosition(), engine::Vec3(0));
+    EXPECT_EQ(held->transform().localRotation(), engine::math::Identity());
+    EXPECT_EQ(held->transform().localScale(), engine::Vec3(2));
+    EXPECT_EQ(held->GetComponentInChildren<engine::ParticleSystem>()->transform().localScale(), engine::Vec3(1));
 
+    EXPECT_NE(place(unit->buffCtr, "Fx", "NoSuchNode", false), nullptr);
+    EXPECT_EQ(place(unit->buffCtr, "", "BuffNode", false), nullptr);
+    EXPECT_EQ(place(unit->buffCtr, "NoSuchEffect", "BuffNode", false), nullptr);
+  }
   // A buff's own effect is placed the same way, through its container.
   std::shared_ptr<BaseBuff> marked = unit->buffCtr->AddBuff(9120, 0, engine::Vec3(0), 0, 0, ReleaserType::eNpc, 0);
   ASSERT_TRUE(marked && marked->buffEffect);
   EXPECT_EQ(marked->buffEffect->transform().position(), engine::Vec3(3, 1, 0));
   EXPECT_EQ(marked->buffEffect->transform().localScale(), engine::Vec3(2));
-  EXPECT_EQ(unit->buffCtr->AddEffect("Fx", "", false), nullptr);
-
-  EXPECT_NE(AddEffectToBuffNode("Fx", "NoSuchNode", unit->buffCtr, false), nullptr);
   EXPECT_EQ(AddEffectToBuffNode("Fx", "BuffNode", nullptr, false), nullptr);
-  EXPECT_EQ(AddEffectToBuffNode("", "BuffNode", unit->buffCtr, false), nullptr);
-  EXPECT_EQ(AddEffectToBuffNode("NoSuchEffect", "BuffNode", unit->buffCtr, false), nullptr);
+  EXPECT_EQ(unit->buffCtr->AddEffect("Fx", "", false), nullptr) << "the container wants a node's name";
 }
 
 }  // namespace

@@ -66,5 +66,27 @@ TEST_F(EnemyChaseTest, AWaveWalksRoundAWallToTheVehicleLifeAfterLife) {
   EXPECT_LT(Nearest(point), 3) << "the second lives chase too";
 }
 
+// A shove towards the ground's edge stops at the edge: the walker stays on the
+// mesh and still finds the vehicle afterwards, as it did not when a long push
+// carried it off into ground its agent could never take back.
+TEST_F(EnemyChaseTest, APushOverTheEdgeStopsAtItAndTheWalkerChasesOn) {
+  UpdateEnemys* point = Point(1, 1, 1, 1);
+  point->transform().SetPosition({17, 0, -8});
+  point->EnemyLevelHpRate = 1;
+  point->ViewDistance = 40;
+  Frames(5);
+  EnemyController* walker = Enemy(point, 0);
+  ASSERT_TRUE(walker);
+  Seconds(2);
+  walker->OnHitAgainst(15, 1, engine::Vec3(1, 0, 0), 0.4f, 0, eDamagePowerType::eDamageType_Common,
+                       eStrikeAttackType::eStrikeAttackType_Npc);
+  Seconds(0.6f);
+  ASSERT_TRUE(walker->IsAlive);
+  EXPECT_LT(walker->GetObjectPosition().x, 20.0f) << "pushed no farther than the ground";
+  EXPECT_TRUE(walker->GetNavMeshAgent()->isOnNavMesh());
+  Seconds(16);
+  EXPECT_LT(Nearest(point), 3) << "and it came for the vehicle again";
+}
+
 }  // namespace
 }  // namespace enemies_test

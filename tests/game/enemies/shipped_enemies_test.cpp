@@ -10,6 +10,8 @@
 #include "engine/graphics/graphics.h"
 #include "engine/navigation/nav_components.h"
 #include "game/combat/buffs/buff_controller.h"
+#include "game/core/delayed_components.h"
+#include "game/core/game_pool.h"
 #include "game/core/mould_factory.h"
 #include "game/data/tables.h"
 #include "game/enemies/enemy_hit_parts.h"
@@ -95,6 +97,52 @@ TEST_F(ShippedEnemiesTest, APackComesWithItsCaptainAndEverySoldierJoinsIt) {
     ASSERT_TRUE(soldier->GetCurrentTask());
     EXPECT_EQ(soldier->GetCurrentTask()->TaskType(), GroupAI::GroupAITaskType::GroupAITaskType_Idle);
   }
+}
+
+// What a kill leaves where it happened (its burst, a crushed body's burst, the
+// burst of a body that vanishes, a rocket's end) is held by nobody, so each of
+// those effects sends itself back to the effect pool under its own name.
+TEST_F(ShippedEnemiesTest, KillBurstsGoBackToTheEffectPoolByThemselves) {
+  std::set<std::string> leftBehind;
+  for (const TableNpcDeadAndHitConfig& row : Table::DataCache::GetTable<TableNpcDeadAndHitConfig>())
+    for (const std::string* name : {&row.DeadEffect, &row.CrushEffect, &row.DeadDisappearEffect})
+      if (!name->empty()) leftBehind.insert(*name);
+  for (const Tablebullet& row : Table::DataCache::GetTable<Tablebullet>())
+    if (!row.bulletDeadEffect.empty()) leftBehind.insert(row.bulletDeadEffect);
+  for (const std::string& name : leftBehind) {
+    SCOPED_TRACE(name);
+    const engine::GameObject* mould = MouldFactory::createMould(name);
+    ASSERT_TRUE(mould);
+    const auto* recovery = mould->GetComponent<DelayedRecovery>();
+    ASSERT_TRUE(recovery);
+    EXPECT_EQ(recovery->ObjectType, RecoveryObjectType::Effect);
+    EXPECT_EQ(recovery->MouldName, name);
+    EXPECT_GT(recovery->RecoveryTime, 1.0f) << "a hit's timed return of the same effect comes first";
+  }
+
+  // A runner killed again and again: its bursts are taken back and reused, so
+  // only the few of the last moments exist at any time.
+  GameEffectPool::I().EnableRecyle();
+  constexpr int kKills = 30;
+  UpdateEnemys* point = Point(600002, 1, kKills + 1);
+  point->EnemyLevelHpRate = 1;
+  Frames(2);
+  for (int i = 0; i < kKills; ++i) {
+    SCOPED_TRACE(i);
+    EnemyController* runner = Enemy(point, point->AllEnemys.size() - 1);
+    ASSERT_TRUE(runner);
+    Kill(runner);
+    ASSERT_FALSE(runner->IsAlive);
+    Seconds(0.4f);
+    point->ExcuteUpdateEnemy(1);
+    Seconds(point->RefreshTime + 1.0f);  // out of its birth, when hits land
+  }
+  size_t bursts = 0;
+  for (const DelayedRecovery* recovery : app->world().FindObjectsOfType<DelayedRecovery>(true))
+    if (recovery->MouldName == "Effects/Burst") ++bursts;
+  EXPECT_GT(GameEffectPool::I().ParkedCount("Effects/Burst"), 0u);
+  EXPECT_LE(GameEffectPool::I().ParkedCount("Effects/Burst"), bursts) << "each parked once";
+  EXPECT_LE(bursts, 8u) << "of " << 2 * kKills << " bursts shown";
 }
 
 }  // namespace
