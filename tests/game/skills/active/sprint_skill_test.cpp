@@ -275,5 +275,37 @@ TEST_F(ActiveSkillTest, AbortedInBulletTimeTheSkillLeavesNoSlowMotionBehind) {
   EXPECT_LT(skill->bulletTimer, 0.05f);
 }
 
+TEST_F(ActiveSkillTest, AHoldWithoutRampsStillLetsGoOfItsAnimatorBoolAndItsAbort) {
+  TablePlayerSkills row;
+  row.ID = 92;
+  row.SkillDuration = 3;
+  row.Args = {60, 0, 1, 1, 0};
+  row.EnableBulletTime = true;
+  row.BulletAniParam = "HasEnemy";  // a bool of the robot animator that nothing else sets here
+  row.TimeScale = 0.2f;
+  auto skill = PlayerSkillMgr::GetSkillByType(Record(row));
+  engine::Animator* robot = vehicle->RobotAnimator();
+  ASSERT_TRUE(robot);
+  // No ramps and no automatic exit: the hold lasts, phase and timer unmoved.
+  Skills().ExcuteSkill(skill, {});
+  Step(5);
+  EXPECT_EQ(skill->state, SkillState::start);
+  EXPECT_TRUE(robot->GetBool("HasEnemy"));
+  skill->OnAbort({});
+  EXPECT_FALSE(robot->GetBool("HasEnemy")) << "leaving in the hold lets go of the bool";
+  // Asked to end early, it finishes at once and forgets the request.
+  Skills().ExcuteSkill(skill, {});
+  Step();
+  skill->AbortBullet();
+  Step();
+  EXPECT_EQ(skill->state, SkillState::exec);
+  EXPECT_FALSE(skill->IsAbort);
+  EXPECT_FALSE(robot->GetBool("HasEnemy"));
+  skill->OnAbort({});
+  Skills().ExcuteSkill(skill, {});
+  Step(3);
+  EXPECT_EQ(skill->state, SkillState::start) << "the next use holds again";
+}
+
 }  // namespace
 }  // namespace active_skill_test
