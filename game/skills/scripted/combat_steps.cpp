@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "game/combat/buffs/buff_controller.h"
 #include "game/combat/collider_damage.h"
+#include "game/combat/zones/ground_collider_damage.h"
 #include "game/core/blog.h"
 #include "game/core/game_pool.h"
 #include "game/data/data_cache.h"
@@ -210,6 +211,9 @@ void SetTrapBehavior::OnBehaviorStart() {
       trap->transform().SetParent(node, false);
       trap->transform().SetLocalPosition(offset);
     }
+    // A trap that dies with the skill is returned by the step alone; any other returns
+    // itself when its own life ends.
+    if (auto* zone = trap->GetComponent<GroundColliderDamage>()) zone->MouldName = isDeadwithSkillEnd ? "" : TrapName;
     if (isDeadwithSkillEnd) TrapObjects.emplace_back(trap);
   }
 }
@@ -217,8 +221,12 @@ void SetTrapBehavior::OnBehaviorStart() {
 void SetTrapBehavior::OnBehaviorEnd() {
   if (isDeadwithSkillEnd) {
     GameEffectPool& effects = GameEffectPool::I();
-    for (const engine::Ref<engine::GameObject>& trap : TrapObjects)
-      if (trap) effects.ReturnEffectObjectToPool(TrapName, trap.Get(), GameEffectType::GameEffectType_Normal);
+    for (const engine::Ref<engine::GameObject>& trap : TrapObjects) {
+      if (!trap) continue;
+      // Back in the pool it is the template's again, for whoever lays it next.
+      if (auto* zone = trap->GetComponent<GroundColliderDamage>()) zone->MouldName = TrapName;
+      effects.ReturnEffectObjectToPool(TrapName, trap.Get(), GameEffectType::GameEffectType_Normal);
+    }
   }
   // Returned once: a later run without a node must not return them again.
   TrapObjects.clear();
