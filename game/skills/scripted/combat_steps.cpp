@@ -98,7 +98,11 @@ std::optional<engine::Vec3> SummonBehavior::SummonPoint(const EnemyController& c
 
 bool SummonBehavior::TrySummon() {
   EnemyController* caster = EnemyCaster(*this);
-  if (!caster || !caster->_EnemyProperty || !caster->_EnemyProperty->m_EnemyCfg) return false;
+  if (!caster || !caster->_EnemyProperty || !caster->_EnemyProperty->m_EnemyCfg) {
+    // Every attempt uses one up, or the owed summons at the end would never run out.
+    --SummonCount;
+    return false;
+  }
   auto failed = [&] {
     --SummonCount;
     BLog::LogError("召唤怪物失败,name:{0}", caster->gameObject().name());
