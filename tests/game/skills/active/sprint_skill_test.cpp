@@ -101,6 +101,22 @@ TEST_F(ActiveSkillTest, EndingCarModeTwiceInOneStepEndsTheSprintOnce) {
   EXPECT_EQ(Sprint().state, SkillState::end);
 }
 
+TEST_F(ActiveSkillTest, OnlyASprintRunToItsEndGivesUpItsRefillProgress) {
+  SprintSkill& sprint = Sprint();
+  Skills().ExcuteDC(false);
+  sprint.ProcessValue = 0.1f;
+  vehicle->HitExecute(0, 0, true);
+  ASSERT_EQ(sprint.state, SkillState::end);
+  EXPECT_FLOAT_EQ(sprint.ProcessValue, 0.1f) << "a ram hit that stops the sprint is an early stop";
+  Skills().ExcuteDC(false);
+  ASSERT_EQ(sprint.state, SkillState::exec);
+  sprint.ProcessValue = 0.1f;
+  vehicle->UpdateCarModeTimer(0.001f);
+  Step();
+  ASSERT_EQ(sprint.state, SkillState::end);
+  EXPECT_LT(sprint.ProcessValue, 0.01f) << "its timer ran out";
+}
+
 TEST_F(ActiveSkillTest, TheSuperSprintTakesOverWithoutATransformAndItsArmourGoesWithIt) {
   Skills().ExcuteDC(false);
   Skills().ExcuteSuper();
