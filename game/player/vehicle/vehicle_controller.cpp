@@ -133,7 +133,10 @@ void VehicleController::UpdateCarModeTimer(float duration) {
 void VehicleController::ChangeCarModeTimer(float deltaTime) {
   if (!changeModeData.BeginTimer) return;
   if (changeModeData.LeftTime > 0) changeModeData.LeftTime -= deltaTime;
-  if (changeModeData.LeftTime <= 0) EndCarMode();
+  if (changeModeData.LeftTime > 0) return;
+  carModeTimedOut_ = true;
+  EndCarMode();
+  carModeTimedOut_ = false;
 }
 
 // --- Steering ----------------------------------------------------------------------------------

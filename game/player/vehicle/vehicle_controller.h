@@ -103,6 +103,8 @@ class VehicleController : public engine::Component {
   void EndCarMode();
   void UpdateCarModeTimer(float duration);
   void ChangeCarModeTimer(float deltaTime);
+  // True while car mode ends because its timer ran out (inside that EndCarMode).
+  bool CarModeTimedOut() const { return carModeTimedOut_; }
 
   // Steering.
   void ExcuteSteer(engine::Vec3 dir);
@@ -134,6 +136,7 @@ class VehicleController : public engine::Component {
                                 const std::string& model);
 
   bool disableHitSpeed_ = true;
+  bool carModeTimedOut_ = false;
 };
 
 // Shoves bodies away in front of the car while it sprints; unlike the sprint push it

@@ -254,22 +254,23 @@ void PlaySkillBase::BulletUpdate() {
     active_skills::SetTimeScale(lerp(scale, 1, (bulletTimer - (hold + enter)) / exit));
     return;
   }
-  EndBulletEarly();
+  FinishBullet();
   OnExcuteSkill();
 }
 
-void PlaySkillBase::EndBulletEarly() {
-  // Nothing to undo unless bullet time began and has not finished.
-  if (!EnableBulletTime() || _BulletStatus == BulletState::exit) return;
-  if (_BulletStatus == BulletState::none && bulletTimer == 0) {
-    _BulletStatus = BulletState::exit;
-    return;
-  }
+void PlaySkillBase::FinishBullet() {
   IsAbort = false;
   _BulletStatus = BulletState::exit;
   active_skills::SetTimeScale(1);
   bulletTimer = 0;
   SetBool(Pros->BulletAniParam, false);
+}
+
+void PlaySkillBase::EndBulletEarly() {
+  // A skill still in its bullet time undoes it, even one whose hold has not yet moved
+  // the phase or the timer: the animator bool is already on.
+  if (!EnableBulletTime() || _BulletStatus == BulletState::exit) return;
+  FinishBullet();
 }
 
 void PlaySkillBase::AbortBullet() {

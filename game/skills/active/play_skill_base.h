@@ -173,6 +173,8 @@ class PlaySkillBase : public std::enable_shared_from_this<PlaySkillBase> {
   // Leaving while bullet time is still on: the finish step's clean-up (time scale, the
   // animator bool, the timer) without going to exec, so the next use starts afresh.
   void EndBulletEarly();
+  // The finish step's clean-up: full speed, the animator bool off, the timer back to 0.
+  void FinishBullet();
 
   // Constructors cannot reach overrides: the manager calls this once the kind is built.
   void InitVisualTables();

@@ -248,9 +248,11 @@ bool SprintSkill::AllowTimeScale() {
 void SprintSkill::SprintEnd(bool status) {
   // Two sprint-stopping hits in one step end car mode twice; the sprint ends once.
   if (status || ended_) return;
-  const bool byTimer = !aborting_;
+  VehicleController* vehicle = vp();
+  const bool byTimer = vehicle && vehicle->CarModeTimedOut();
   OnExit();
-  // A sprint used up to its end refunds nothing, whichever of timer and armour ran out first.
+  // A sprint used up to its end refunds nothing, whichever of timer and armour ran out
+  // first; one stopped early (the button, a ram hit that stops it) keeps its progress.
   if (byTimer) ProcessValue = 0;
   ReportTransformEnd();
 }
@@ -259,7 +261,6 @@ bool SprintSkill::OnAbort(const SkillArgs& args) {
   bool flag = false;
   if (SkillArgIsBool(args, 1, &flag)) notVisual = flag;
   if (ended_) return false;
-  aborting_ = true;
   VehicleController* vehicle = vp();
   bool inCarMode = vehicle && vehicle->IsSprint();
   if (inCarMode) {
@@ -270,7 +271,6 @@ bool SprintSkill::OnAbort(const SkillArgs& args) {
     OnExit();
     ReportTransformEnd();
   }
-  aborting_ = false;
   return inCarMode;
 }
 

@@ -72,6 +72,5 @@ class SprintSkill : public PlaySkillBase {
  private:
   float SprintMaxLimit() const;
   bool ended_ = true;
-  bool aborting_ = false;
   int endSequence_ = 0;
 };

@@ -102,6 +102,13 @@ void TimedWeaponStatSkill::Update() {
   SetSkillActive(false);
 }
 
+// A change of weapons ends a timed boost: the weapons get their numbers back and the
+// table is built anew from those now mounted.
+void TimedWeaponStatSkill::OnEquipChange() {
+  OnReset();
+  InitPassiveSkillData();
+}
+
 void TimedWeaponStatSkill::OnReset() {
   SetSkillActive(false);
   m_ActiveTime = 0;

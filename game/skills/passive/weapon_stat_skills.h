@@ -60,6 +60,7 @@ class TimedWeaponStatSkill : public WeaponStatSkill {
   void init(uint32_t id) override;
   void Update() override;
   void AddSkllData() override;
+  void OnEquipChange() override;
   void OnReset() override;
   float m_ActiveTime = 0;
 

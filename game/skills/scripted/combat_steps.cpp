@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "game/combat/buffs/buff_controller.h"
 #include "game/combat/collider_damage.h"
+#include "game/combat/zones/ground_collider_damage.h"
 #include "game/core/blog.h"
 #include "game/core/game_pool.h"
 #include "game/data/data_cache.h"
@@ -97,7 +98,11 @@ std::optional<engine::Vec3> SummonBehavior::SummonPoint(const EnemyController& c
 
 bool SummonBehavior::TrySummon() {
   EnemyController* caster = EnemyCaster(*this);
-  if (!caster || !caster->_EnemyProperty || !caster->_EnemyProperty->m_EnemyCfg) return false;
+  if (!caster || !caster->_EnemyProperty || !caster->_EnemyProperty->m_EnemyCfg) {
+    // Every attempt uses one up, or the owed summons at the end would never run out.
+    --SummonCount;
+    return false;
+  }
   auto failed = [&] {
     --SummonCount;
     BLog::LogError("召唤怪物失败,name:{0}", caster->gameObject().name());
@@ -210,6 +215,9 @@ void SetTrapBehavior::OnBehaviorStart() {
       trap->transform().SetParent(node, false);
       trap->transform().SetLocalPosition(offset);
     }
+    // A trap that dies with the skill is returned by the step alone; any other returns
+    // itself when its own life ends.
+    if (auto* zone = trap->GetComponent<GroundColliderDamage>()) zone->MouldName = isDeadwithSkillEnd ? "" : TrapName;
     if (isDeadwithSkillEnd) TrapObjects.emplace_back(trap);
   }
 }
@@ -217,8 +225,12 @@ void SetTrapBehavior::OnBehaviorStart() {
 void SetTrapBehavior::OnBehaviorEnd() {
   if (isDeadwithSkillEnd) {
     GameEffectPool& effects = GameEffectPool::I();
-    for (const engine::Ref<engine::GameObject>& trap : TrapObjects)
-      if (trap) effects.ReturnEffectObjectToPool(TrapName, trap.Get(), GameEffectType::GameEffectType_Normal);
+    for (const engine::Ref<engine::GameObject>& trap : TrapObjects) {
+      if (!trap) continue;
+      // Back in the pool it is the template's again, for whoever lays it next.
+      if (auto* zone = trap->GetComponent<GroundColliderDamage>()) zone->MouldName = TrapName;
+      effects.ReturnEffectObjectToPool(TrapName, trap.Get(), GameEffectType::GameEffectType_Normal);
+    }
   }
   // Returned once: a later run without a node must not return them again.
   TrapObjects.clear();

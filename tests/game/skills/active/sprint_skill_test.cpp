@@ -101,6 +101,22 @@ TEST_F(ActiveSkillTest, EndingCarModeTwiceInOneStepEndsTheSprintOnce) {
   EXPECT_EQ(Sprint().state, SkillState::end);
 }
 
+TEST_F(ActiveSkillTest, OnlyASprintRunToItsEndGivesUpItsRefillProgress) {
+  SprintSkill& sprint = Sprint();
+  Skills().ExcuteDC(false);
+  sprint.ProcessValue = 0.1f;
+  vehicle->HitExecute(0, 0, true);
+  ASSERT_EQ(sprint.state, SkillState::end);
+  EXPECT_FLOAT_EQ(sprint.ProcessValue, 0.1f) << "a ram hit that stops the sprint is an early stop";
+  Skills().ExcuteDC(false);
+  ASSERT_EQ(sprint.state, SkillState::exec);
+  sprint.ProcessValue = 0.1f;
+  vehicle->UpdateCarModeTimer(0.001f);
+  Step();
+  ASSERT_EQ(sprint.state, SkillState::end);
+  EXPECT_LT(sprint.ProcessValue, 0.01f) << "its timer ran out";
+}
+
 TEST_F(ActiveSkillTest, TheSuperSprintTakesOverWithoutATransformAndItsArmourGoesWithIt) {
   Skills().ExcuteDC(false);
   Skills().ExcuteSuper();
@@ -273,6 +289,38 @@ TEST_F(ActiveSkillTest, AbortedInBulletTimeTheSkillLeavesNoSlowMotionBehind) {
   Step();
   EXPECT_EQ(skill->_BulletStatus, BulletState::enter) << "the next use starts its ramp afresh";
   EXPECT_LT(skill->bulletTimer, 0.05f);
+}
+
+TEST_F(ActiveSkillTest, AHoldWithoutRampsStillLetsGoOfItsAnimatorBoolAndItsAbort) {
+  TablePlayerSkills row;
+  row.ID = 92;
+  row.SkillDuration = 3;
+  row.Args = {60, 0, 1, 1, 0};
+  row.EnableBulletTime = true;
+  row.BulletAniParam = "HasEnemy";  // a bool of the robot animator that nothing else sets here
+  row.TimeScale = 0.2f;
+  auto skill = PlayerSkillMgr::GetSkillByType(Record(row));
+  engine::Animator* robot = vehicle->RobotAnimator();
+  ASSERT_TRUE(robot);
+  // No ramps and no automatic exit: the hold lasts, phase and timer unmoved.
+  Skills().ExcuteSkill(skill, {});
+  Step(5);
+  EXPECT_EQ(skill->state, SkillState::start);
+  EXPECT_TRUE(robot->GetBool("HasEnemy"));
+  skill->OnAbort({});
+  EXPECT_FALSE(robot->GetBool("HasEnemy")) << "leaving in the hold lets go of the bool";
+  // Asked to end early, it finishes at once and forgets the request.
+  Skills().ExcuteSkill(skill, {});
+  Step();
+  skill->AbortBullet();
+  Step();
+  EXPECT_EQ(skill->state, SkillState::exec);
+  EXPECT_FALSE(skill->IsAbort);
+  EXPECT_FALSE(robot->GetBool("HasEnemy"));
+  skill->OnAbort({});
+  Skills().ExcuteSkill(skill, {});
+  Step(3);
+  EXPECT_EQ(skill->state, SkillState::start) << "the next use holds again";
 }
 
 }  // namespace

@@ -167,6 +167,14 @@ TEST_F(PassiveSkillsTest, AFireRateBoostHonoursTheGunsFloorAndEndsAfterItsData) 
   EXPECT_FALSE(Held()[0]->bActive);
   EXPECT_FLOAT_EQ(Weapon(0).FireRate, 0.5f);
   EXPECT_FLOAT_EQ(Weapon(2).FireRate, 0.5f);
+  // A change of weapons while it runs ends it and gives the numbers back.
+  Transform(false);
+  Transform(true);
+  ASSERT_TRUE(Held()[0]->bActive);
+  Player().NotifyPassiveSkillEquipChange();
+  EXPECT_FALSE(Held()[0]->bActive);
+  EXPECT_FLOAT_EQ(Weapon(0).FireRate, 0.5f);
+  EXPECT_FLOAT_EQ(Weapon(2).FireRate, 0.5f);
 }
 
 TEST_F(PassiveSkillsTest, ABoostTakesBackOnlyWhatItAddedWhateverChangedMeanwhile) {

@@ -1,6 +1,7 @@
 // Steps that show the skill or hide the caster, and the trap step.
 #include "game/skills/scripted/presentation_steps.h"
 #include "engine/scene/transform.h"
+#include "game/combat/zones/ground_collider_damage.h"
 #include "game/core/game_pool.h"
 #include "game/skills/scripted/combat_steps.h"
 #include "skill_fixture.h"
@@ -20,7 +21,9 @@ class PresentationStepsTest : public SkillTest {
              "skill(4)\nSkillDuration:1\n{\nSetTrap(0,Effects/GroundWarning,BuffNode,3,2,1,1,0)\n}\n"
              "skill(5)\nSkillDuration:1\n{\nSetTrap(0,Effects/GroundWarning,BuffNode,2,0,0,1,1)\n}\n"
              "skill(6)\nSkillDuration:1\n{\nDisappear(0,1,1,1)\nChangeMaterial(0,1)\nPlaySound(0)\n"
-             "PlayAnimation(0,2,0)\nCameraShake(0,Shake)\nPlayEffect(0,1,X,Y)\n}\n"}};
+             "PlayAnimation(0,2,0)\nCameraShake(0,Shake)\nPlayEffect(0,1,X,Y)\n}\n"
+             "skill(7)\nSkillDuration:1\n{\nSetTrap(0,Zones/SporePuddle,BuffNode,2,0,1,1,0)\n"
+             "SetTrap(0,Zones/SporePuddle,BuffNode,1,0,1,0,0)\n}\n"}};
   }
   void SetUp() override {
     SkillTest::SetUp();
@@ -99,6 +102,23 @@ TEST_F(PresentationStepsTest, TrapsThatDieWithTheSkillAreReturnedOnce) {
   skill = Cast(5);
   Steps(skill, 12);
   EXPECT_EQ(GameEffectPool::I().ParkedCount("Effects/GroundWarning"), 3u);
+}
+
+TEST_F(PresentationStepsTest, ATrapThatDiesWithTheSkillLeavesItsReturnToTheStep) {
+  // A puddle whose own life ran out before the skill ended would otherwise go back twice.
+  Skill::SkillBase* skill = Cast(7);
+  Steps(skill, 1);
+  auto& kept = static_cast<Skill::SetTrapBehavior&>(*skill->Behaviors()[0]);
+  ASSERT_EQ(kept.TrapObjects.size(), 2u);
+  for (const auto& trap : kept.TrapObjects)
+    EXPECT_EQ(trap->GetComponent<GroundColliderDamage>()->MouldName, "") << "only the step returns it";
+  auto& left = static_cast<Skill::SetTrapBehavior&>(*skill->Behaviors()[1]);
+  EXPECT_TRUE(left.TrapObjects.empty());
+  const std::vector<engine::Ref<engine::GameObject>> laid = kept.TrapObjects;
+  Steps(skill, 10);
+  EXPECT_EQ(GameEffectPool::I().ParkedCount("Zones/SporePuddle"), 2u);
+  for (const auto& trap : laid)
+    EXPECT_EQ(trap->GetComponent<GroundColliderDamage>()->MouldName, "Zones/SporePuddle") << "the template's again";
 }
 
 TEST_F(PresentationStepsTest, RejectedCountsAreReportedAndInert) {
