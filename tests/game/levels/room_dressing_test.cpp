@@ -1,7 +1,7 @@
-// The frozen rooms' corner dressing: each tank and pipe rack stands flush against
-// the walls beside it, or else so far off them that the vehicle passes behind it
-// with room to turn. A gap about the vehicle's width is a pocket it noses into
-// and cannot turn round in.
+// Dressing in the rooms and segments: each tank, pipe rack or drum stack stands
+// flush against the walls beside it, or else so far off them that the vehicle
+// passes behind it with room to turn. A gap about the vehicle's width is a pocket
+// it noses into and cannot turn round in.
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -107,3 +107,46 @@ TEST_F(LevelsTest, CornerDressingLeavesNoGapTheVehicleCanWedgeIn) {
 }
 
 }  // namespace
+
+// The rust pass's outpost: its cover against the canyon's cliffs, the compound's
+// walls and doors and the chest's crates, each pair of blocks that face each other
+// across a gap.
+TEST_F(LevelsTest, OutpostCoverLeavesNoGapTheVehicleCanWedgeIn) {
+  Start();
+  app->Service<engine::AnimationSystem>();
+  engine::TemplateLibrary& library = app->Service<engine::TemplateLibrary>();
+  engine::GameObject* rover = library.Instantiate("Moulds/Vehicles/Rover.mould");
+  ASSERT_NE(rover, nullptr);
+  const float width = rover->GetComponent<engine::CharacterController>()->radius() * 2;
+  constexpr float kFlush = 0.05f;  // m: touching, as far as the eye can tell
+  constexpr float kFacing = 0.5f;  // m: how far two blocks must face each other to hold the vehicle between them
+  const float roomy = width + 1.0f;
+  engine::GameObject* outpost = library.Instantiate("Moulds/Levels/Pass/Outpost01.mould");
+  ASSERT_NE(outpost, nullptr);
+  engine::Transform* cover = outpost->transform().Find("Cover");
+  ASSERT_NE(cover, nullptr);
+  std::vector<Bounds> blocks;
+  for (const engine::BoxCollider* box : BoxesUnder(*outpost)) {
+    const Bounds b = BoundsOf(*box);
+    if (b.max.y > 0.5f) blocks.push_back(b);  // not the ground
+  }
+  int measured = 0;
+  for (const engine::BoxCollider* piece : BoxesUnder(cover->gameObject())) {
+    const Bounds p = BoundsOf(*piece);
+    for (const Bounds& b : blocks) {
+      const float overlapX = std::min(p.max.x, b.max.x) - std::max(p.min.x, b.min.x);
+      const float overlapZ = std::min(p.max.z, b.max.z) - std::max(p.min.z, b.min.z);
+      float gap;
+      if (overlapX > kFacing && overlapZ < 0)
+        gap = -overlapZ;
+      else if (overlapZ > kFacing && overlapX < 0)
+        gap = -overlapX;
+      else
+        continue;  // the same block, overlapping ones, or ones that only meet at a corner
+      if (gap > roomy * 2) continue;
+      ++measured;
+      EXPECT_TRUE(gap < kFlush || gap > roomy) << piece->gameObject().name() << " leaves a gap of " << gap << " m";
+    }
+  }
+  EXPECT_GT(measured, 0);
+}
