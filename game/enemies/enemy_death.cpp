@@ -131,7 +131,7 @@ void EnemyController::DeadBurn() {
   if (!death || !death->IsDeathBurn) return;
   engine::GameObject* effect = GameEffectPool::I().GetEffectObjectDelayDestroy(death->BurnDeadEffect, fadeTime, false);
   if (!effect) return;
-  engine::Transform* node = buffCtr ? buffCtr->GetNodeByName("BuffNodeGround") : nullptr;
+  engine::Transform* node = buffCtr ? buffCtr->FindNode("BuffNodeGround") : nullptr;
   if (!node) {
     effect->transform().SetPosition(GetObjectPosition());
     return;

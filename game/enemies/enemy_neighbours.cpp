@@ -380,15 +380,7 @@ float LevelValueOf(const TableNpc& row, float levelHpRate, bool health) {
   switch (static_cast<eSceneType>(level.sceneType)) {
     case eSceneType::eSceneType_RandomChallenge: {
       if (!t) return 0;
-      const std::vector<float>& r = t->RewardGrowupRate;
-      auto rate = [&r](size_t i) { return i < r.size() ? r[i] : 0.0f; };
-      int n = level.playerAccAndSkillCount;
-      float g = 1;
-      if (n > 0 && static_cast<float>(n) > rate(3)) {
-        n -= static_cast<int>(rate(3));
-        if (n > static_cast<int>(rate(2))) n = static_cast<int>(rate(2));
-        g = std::pow(rate(0), static_cast<float>(n));
-      }
+      const float g = level.ChallengeGrowth(0);
       const std::vector<int32_t>& bounds = health ? t->LevelEnemyHpRate : t->LevelEnemyArmorRate;
       const int low = bounds.size() > 0 ? bounds[0] : 0;
       const int high = bounds.size() > 1 ? bounds[1] : low;

@@ -31,6 +31,17 @@ LevelGrowth LevelGrowth::Current() {
   return level;
 }
 
+float LevelGrowth::ChallengeGrowth(size_t rateIndex) const {
+  if (!challenge) return 1;
+  const std::vector<float>& r = challenge->RewardGrowupRate;
+  auto rate = [&r](size_t i) { return i < r.size() ? r[i] : 0.0f; };
+  const int n = playerAccAndSkillCount;
+  if (n < 1 || rate(3) >= static_cast<float>(n)) return 1;
+  int k = n - static_cast<int>(rate(3));
+  if (rate(2) < static_cast<float>(k)) k = static_cast<int>(rate(2));
+  return std::pow(rate(rateIndex), static_cast<float>(k));
+}
+
 namespace Property {
 
 namespace {
@@ -102,16 +113,8 @@ void EnemyProperty::GrowUpWithLevel(const LevelGrowth& level) {
 void EnemyProperty::GrowInRandomChallenge(const LevelGrowth& level) {
   const TableChallengeLevel& t = *level.challenge;
   const TableNpc& row = *m_EnemyCfg;
-  const std::vector<float>& r = t.RewardGrowupRate;
-  auto rate = [&r](size_t i) { return i < r.size() ? r[i] : 0.0f; };
-  const int n = level.playerAccAndSkillCount;
-  float hpGrow = 1, dmgGrow = 1;
-  if (n >= 1 && rate(3) < static_cast<float>(n)) {
-    int k = n - static_cast<int>(rate(3));
-    if (rate(2) < static_cast<float>(k)) k = static_cast<int>(rate(2));
-    hpGrow = std::pow(rate(0), static_cast<float>(k));
-    dmgGrow = std::pow(rate(1), static_cast<float>(k));
-  }
+  const float hpGrow = level.ChallengeGrowth(0);
+  const float dmgGrow = level.ChallengeGrowth(1);
   const float a = level.weaponAtkIntensity;
   // Three independent draws, in the order damage, health, armour.
   DamageValue = dmgGrow * (DrawPercent(t.LevelEnemyAtkRate) * row.AtkRate) * level.carInitialMaxHp;

@@ -38,6 +38,10 @@ struct LevelGrowth {
   float carInitialMaxHp = 0;       // the player car's health before in-battle changes
   // Gathered from the scene manager, the mode and the player.
   static LevelGrowth Current();
+  // In a random challenge, the factor of the row's growth rate at `rateIndex`
+  // (0 health and armour, 1 damage): the rate raised to one power for each of the
+  // player's picks beyond the row's free ones, up to its cap; 1 without a row.
+  float ChallengeGrowth(size_t rateIndex) const;
 };
 
 enum class EnemyType {

@@ -206,14 +206,17 @@ void BuffController::OnBuffGetHit() {
   }
 }
 
-engine::Transform* BuffController::GetNodeByName(std::string_view name) const {
+engine::Transform* BuffController::FindNode(std::string_view name) const {
   auto found = name.empty() ? Nodes.end() : Nodes.find(name);
   engine::GameObject* node = found == Nodes.end() ? nullptr : found->second.Get();
-  if (!node) {
+  return node ? &node->transform() : nullptr;
+}
+
+engine::Transform* BuffController::GetNodeByName(std::string_view name) const {
+  engine::Transform* node = FindNode(name);
+  if (!node)
     BLog::LogError("没有找到合适的特效挂点 GetNodeByName:" + std::string(name) + " ObjectName:" + gameObject().name());
-    return nullptr;
-  }
-  return &node->transform();
+  return node;
 }
 
 engine::GameObject* BuffController::AddEffect(std::string_view effect, std::string_view nodeName,

@@ -49,6 +49,8 @@ class BuffController : public engine::Component {
   void ExclusionOtherBuff(const BaseBuff& buff);
   void OnBuffGetHit();
   engine::Transform* GetNodeByName(std::string_view name) const;
+  // The same, for a node the unit may well not have: none is no complaint.
+  engine::Transform* FindNode(std::string_view name) const;
   // An effect at one of the attach points (AddEffectToBuffNode); none when either name is empty.
   engine::GameObject* AddEffect(std::string_view effect, std::string_view nodeName, bool isAttachToNode) const;
 
