@@ -158,11 +158,13 @@ void ColliderDamage::TriggerEnter(int, engine::Collider& e) {
   BaseController* unit = nullptr;
   float factor = 0;
   if (OnLayer(other, "GetHit")) {
+    // Another hit box on that layer is no unit; a destructible object may still own it.
     const GetHitBox* box = other.GetComponent<GetHitBox>();
-    if (!box || !box->IsPlayer || !CombatSeamsOf().MainPlayerUnit) return;
-    unit = CombatSeamsOf().MainPlayerUnit.Get();
-    factor = GetDamage(true, MonsterWeightType::Error);
-    EnableHitEffect(e);
+    if (box && box->IsPlayer && CombatSeamsOf().MainPlayerUnit) {
+      unit = CombatSeamsOf().MainPlayerUnit.Get();
+      factor = GetDamage(true, MonsterWeightType::Error);
+      EnableHitEffect(e);
+    }
   } else if (OnLayer(other, "Enemy")) {
     if (EnemyController* enemy = other.GetComponent<EnemyController>()) {
       if (!IsAccidentalinjury && other.tag() == gameObject().tag()) return;

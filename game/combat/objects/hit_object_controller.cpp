@@ -14,6 +14,7 @@
 #include "game/core/common_function.h"
 #include "game/core/game_pool.h"
 #include "game/core/game_timer_manager.h"
+#include "game/core/particle_restart.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scriptling_extents.h"
 #include "game/data/data_cache.h"
@@ -240,7 +241,8 @@ engine::GameObject* HitObjectController::AddEffect(const std::string& effectName
     effect->transform().SetLocalScale(transform().localScale());
   }
   effect->SetActive(true);
-  BuffUtil::RestartEffect(effect);
+  const engine::Vec3 scale = transform().localScale();
+  Common::RestartParticles(*effect, &scale);
   return effect;
 }
 

@@ -144,6 +144,13 @@ engine::Vec3 HoveringMissileBulletController::GetShootingDeflectionPosition(engi
              engine::math::Distance(firepos, shootpos);
 }
 
+int HoveringMissileBulletController::SotrTarget(const engine::Collider& c1, const engine::Collider& c2) const {
+  const engine::Vec3 at = transform().position();
+  const float d1 = engine::math::Distance(at, c1.transform().position());
+  const float d2 = engine::math::Distance(at, c2.transform().position());
+  return d1 < d2 ? -1 : (d1 > d2 ? 1 : 0);
+}
+
 void HoveringMissileBulletController::TrackingTarget() {
   if (!Target) return;
   SteerForward(engine::math::Normalize(toPos - transform().position()), bulletProperty->RotateSpeed,

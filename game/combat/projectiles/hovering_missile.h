@@ -40,6 +40,9 @@ class HoveringMissileBulletController : public BulletController {
   bool CheckPriorityLockTargetType(MonsterWeightType type) const;
   void SelectTarget(const engine::Transform& target);
   engine::Vec3 GetShootingDeflectionPosition(engine::Vec3 firepos, engine::Vec3 shootpos) const;
+  // Orders two candidates by their distance from the missile, the nearer first:
+  // negative when c1 is nearer, positive when c2 is, 0 for a tie.
+  int SotrTarget(const engine::Collider& c1, const engine::Collider& c2) const;
   void UpdateHoveringPosition();
   void UpdateBulletAccumulate();
 

@@ -174,6 +174,6 @@ void BulletController::UpdateFlyCreateTrap(float time) {
     BLog::LogError("创建子弹飞行投射陷阱失败 model:" + settings.FlyCreateTrapModel);
     return;
   }
-  trap->transform().SetPositionAndRotation(GetBulletObjectPosition(), transform().rotation());
+  trap->transform().SetPositionAndRotation(transform().position(), transform().rotation());
   ColliderDamage::ArmEffect(trap, weapon ? weapon->BaseHurt : 0);
 }

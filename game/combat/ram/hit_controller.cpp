@@ -12,6 +12,7 @@
 #include "game/combat/objects/hit_object_controller.h"
 #include "game/core/blog.h"
 #include "game/core/game_pool.h"
+#include "game/core/particle_restart.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/scriptling_extents.h"
 #include "game/data/data_cache.h"
@@ -23,6 +24,7 @@
 #include "game/player/vehicle/player_skill_seams.h"
 #include "game/player/vehicle/vehicle_controller.h"
 #include "game/player/vehicle/vehicle_links.h"
+#include "game/services/camera_settings.h"
 
 namespace {
 
@@ -298,8 +300,9 @@ void HitController::HitEffect(engine::Collider& collider, EnemyUnit& enemyUnit, 
       const engine::Vec3 at = collider.ClosestPointOnBounds(from);
       effect->transform().SetPosition(at);
       if (enemyAt != at) effect->transform().SetForward(enemyAt - at);
-      effect->transform().SetLocalScale(engine::Vec3(look->BeSprintHitEffectScale));
-      BuffUtil::RestartEffect(effect);
+      const engine::Vec3 scale(look->BeSprintHitEffectScale);
+      effect->transform().SetLocalScale(scale);
+      Common::RestartParticles(*effect, &scale);
     }
   }
   const float distance = world().app().random().Range(detail.MinHitDis, detail.MaxHitDis);
@@ -367,9 +370,8 @@ void HitController::UpdateFreezeFrame() {
     FreezeFrameSetting& s = *entry.setting;
     s.UpdateDurationCount(dt);
     if (s.IsCold(dt) || IsExcute || !s.IsAllow()) continue;
-    if (engine::Component* cameras = SceneMgr::I().MainCamSettings<engine::Component>();
-        cameras && !s.AniTrigger.empty())
-      if (auto* animator = cameras->gameObject().GetComponentInChildren<engine::Animator>()) {
+    if (CameraSettings* cameras = SceneMgr::I().MainCamSettings<CameraSettings>(); cameras && !s.AniTrigger.empty())
+      if (engine::Animator* animator = cameras->CamAnimator.Get()) {
         animator->ResetTrigger(s.AniTrigger);
         animator->SetTrigger(s.AniTrigger);
       }

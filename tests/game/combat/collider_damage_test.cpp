@@ -106,6 +106,16 @@ TEST_F(ColliderDamageTest, SceneryTakesTheSixthFactorAndNothingWithoutOne) {
   EXPECT_FLOAT_EQ(crate->CurHP(), full);
   Box("1,1,2,3,4,0.5", 10)->TriggerEnter(0, *colliders.front());
   EXPECT_FLOAT_EQ(crate->CurHP(), full - 5);
+
+  // A hit box on layer GetHit that is not the player's is no unit: the object owning it
+  // still takes its share, once the object's hit interval has passed.
+  Step(70);
+  engine::GameObject* hits = app->world().CreateObject("Hits", object);
+  hits->SetLayer(Layer("GetHit"));
+  auto* hitCollider = hits->AddComponent<engine::SphereCollider>();
+  hits->AddComponent<GetHitBox>();
+  Box("1,1,2,3,4,0.5", 10)->TriggerEnter(0, *hitCollider);
+  EXPECT_FLOAT_EQ(crate->CurHP(), full - 10);
 }
 
 TEST_F(ColliderDamageTest, AnEffectsBoxTakesTheDamageOfWhoeverDropsIt) {

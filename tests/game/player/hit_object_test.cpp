@@ -3,6 +3,7 @@
 // points takes no shot; only the player's vehicle is hurt as the player).
 #include <gtest/gtest.h>
 
+#include "engine/effects/particle_system.h"
 #include "game/combat/buffs/base_buff.h"
 #include "game/combat/buffs/buff_mgr.h"
 #include "game/combat/objects/hit_object_controller.h"
@@ -124,6 +125,20 @@ TEST_F(HitObjectTest, TheFirstStatusThatCoversTheHitPointsShows) {
   crate->OnHit(6, eStrikeAttackType::eStrikeAttackType_CarSprint, true);  // 20 %
   EXPECT_TRUE(shown("Cracked"));
   EXPECT_FALSE(shown("Broken"));
+}
+
+TEST_F(HitObjectTest, AHitEffectTakesTheObjectsScaleDownToItsParticles) {
+  HitObjectController* crate = Spawn("Objects/Crate");
+  ASSERT_TRUE(crate);
+  crate->transform().SetLocalScale(Vec3(2));
+  engine::GameObject* effect = crate->AddEffect("Effects/HitSpark");
+  ASSERT_TRUE(effect);
+  std::vector<engine::ParticleSystem*> systems;
+  effect->GetComponentsInChildren(systems);
+  ASSERT_FALSE(systems.empty());
+  EXPECT_EQ(effect->transform().localScale(), Vec3(2));
+  for (engine::ParticleSystem* system : systems)
+    EXPECT_EQ(system->transform().localScale(), Vec3(2)) << system->gameObject().name();
 }
 
 TEST_F(HitObjectTest, TheShippedCrateLooksWorseAsItBreaks) {

@@ -250,6 +250,18 @@ TEST_F(FlightKindsTest, AMissileTurnsToItsPickAndDashesAtRisingSpeed) {
   EXPECT_FALSE(missile->m_bUpdate);  // it reached the target and ended there
 }
 
+TEST_F(FlightKindsTest, AMissileOrdersItsCandidatesNearerFirst) {
+  auto* missile = Fire<HoveringMissileBulletController>(6, {0, 0, 1});
+  engine::Collider* near =
+      Enemy(missile->transform().position() + engine::Vec3(0, 0, 2))->gameObject().GetComponent<engine::Collider>();
+  engine::Collider* far =
+      Enemy(missile->transform().position() + engine::Vec3(6, 0, 0))->gameObject().GetComponent<engine::Collider>();
+  ASSERT_TRUE(near && far);
+  EXPECT_LT(missile->SotrTarget(*near, *far), 0);
+  EXPECT_GT(missile->SotrTarget(*far, *near), 0);
+  EXPECT_EQ(missile->SotrTarget(*near, *near), 0);
+}
+
 // --- What a shot spawns -------------------------------------------------------------------
 
 class SubProjectilesTest : public FlightKindsTest {
