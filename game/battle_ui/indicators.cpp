@@ -115,7 +115,10 @@ void CheckObjectInScreen::OnOpenChest(engine::GameObject* obj) {
 
 void CheckObjectInScreen::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
-  if (object.layer() == world().layers().IndexOf("Enemy")) EnemyObjectInTrigger.emplace_back(&object);
+  // An enemy whose collider went off and on while inside (a rebirth) comes in
+  // again without having left: it is in view once.
+  if (object.layer() == world().layers().IndexOf("Enemy") && !Contains(EnemyObjectInTrigger, &object))
+    EnemyObjectInTrigger.emplace_back(&object);
 }
 
 void CheckObjectInScreen::OnTriggerExit(engine::Collider& other) {
@@ -144,9 +147,16 @@ void CheckObjectInScreen::OnFrame() {
 }
 
 void CheckObjectInScreen::CheckEnemies() {
-  // Enemies that died unseen (their objects destroyed) leave the lists here.
+  // Enemies that died unseen (their objects destroyed) leave the lists here. So
+  // does a dead enemy still counted in view: one that died unlisted (of a stretch
+  // not yet entered) has no death link here, and its body, its collider off, is
+  // parked far away in the pool without the volume hearing it leave.
   Erase(Enemys, static_cast<const BaseController*>(nullptr));
-  Erase(EnemyObjectInTrigger, static_cast<const engine::GameObject*>(nullptr));
+  std::erase_if(EnemyObjectInTrigger, [](const engine::Ref<engine::GameObject>& object) {
+    if (!object || !object->activeInHierarchy()) return true;
+    const auto* unit = object->GetComponent<BaseController>();
+    return unit && !unit->IsAlive;
+  });
   if (!EnemyObjectInTrigger.empty() || Enemys.empty()) {
     HideAll(EnemyArrows);
     return;

@@ -92,6 +92,32 @@ TEST_F(FinderTest, EnemyArrowsPointAtListedEnemiesOnlyWhileNoneIsInView) {
   EXPECT_EQ(Shown(a0), &e0->transform());
 }
 
+TEST_F(FinderTest, AnEnemyThatDiesInViewUnlistedNoLongerHidesTheArrows) {
+  FindObjectArrow* arrow = Arrow(finder->EnemyArrows);
+  Target* far = Enemy({40, 0, 0});
+  finder->AddEnemy(far);
+  // One of a stretch not yet entered: in view, but never listed.
+  Target* near = Enemy({3, 0, 0});
+  Frames(2);
+  ASSERT_EQ(finder->EnemyObjectInTrigger.size(), 1u);
+  // A rebirth inside the view switches its collider off and on: still one in view.
+  near->GetComponent<engine::SphereCollider>()->SetEnabled(false);
+  Frames(2);
+  near->GetComponent<engine::SphereCollider>()->SetEnabled(true);
+  Frames(2);
+  EXPECT_EQ(finder->EnemyObjectInTrigger.size(), 1u);
+  Seconds(0.6f);
+  EXPECT_FALSE(arrow->bUpdate);
+
+  // It dies as a pooled enemy does: collider off, parked far away.
+  near->IsAlive = false;
+  near->GetComponent<engine::SphereCollider>()->SetEnabled(false);
+  near->transform().SetPosition({-9999, -9999, -9999});
+  Seconds(0.6f);
+  EXPECT_TRUE(finder->EnemyObjectInTrigger.empty());
+  EXPECT_EQ(Shown(arrow), &far->transform());
+}
+
 TEST_F(FinderTest, ChestArrowsPointAtTheNearestChestsWithinTheBand) {
   FindObjectArrow* c0 = Arrow(finder->CheckArrows);
   FindObjectArrow* c1 = Arrow(finder->CheckArrows);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/animation/animation_system.h"
+#include "engine/camera/cameras.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
 #include "engine/widgets/stage.h"
@@ -21,8 +22,10 @@ class MenuSceneTest : public MenusTest {
   // The main menu after a login: the progress built, the hub open over the showroom.
   void EnterMenu() {
     // The services the running game's start-up makes: the physics layers
-    // ("Planet") and the animators of the showroom and the planet.
+    // ("Planet"), the animators of the showroom and the planet, and the cameras
+    // of the showroom's rig.
     app->Service<engine::Physics>();
+    app->Service<engine::Cameras>();
     if (!app->FindService<engine::Graphics>()) app->AddService<engine::Graphics>(*app);
     app->Service<engine::AnimationSystem>();
     if (!ServerDataManager::I().LevelData().CurrentLevelProgress) Login();

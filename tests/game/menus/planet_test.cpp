@@ -1,4 +1,5 @@
 #include "engine/animation/animator.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/graphics/graphics.h"
 #include "engine/runtime/input.h"
 #include "engine/scene/game_object.h"
@@ -109,6 +110,61 @@ TEST_F(PlanetTest, ATapOnTheSelectedPassedAreaFocusesItAndOnANewOneSelectsIt) {
   Planet().OnSelectArea(screenOf("Area0/Hit"));
   EXPECT_TRUE(focused);
   EXPECT_TRUE(Planet().IsEnableSelectPoint) << "taps now go to its strongholds";
+}
+
+TEST_F(PlanetTest, ATappedStrongholdZoomsTheCameraOnItAndAReleaseBacksOut) {
+  auto* graphics = app->FindService<engine::Graphics>();
+  engine::CameraView* camera = graphics ? graphics->MainCamera() : nullptr;
+  ASSERT_NE(camera, nullptr);
+  auto* director = camera->GetComponent<engine::CameraDirector>();
+  ASSERT_NE(director, nullptr);
+  Area(0)->IsPass = true;
+  Planet().Areas[0]->SetLevelData(Area(0));
+  BrindleUI::EventManager::DispatchEvent<bool>(BrindleUI::GameEventType::FocusLevel, true);
+  Frames(180);  // the planet turns to its focus, the camera glides in
+  engine::VirtualCamera* focusShot = director->activeCamera();
+  ASSERT_NE(focusShot, nullptr);
+  EXPECT_EQ(focusShot->gameObject().name(), "CM_VCam_SmallLevel");
+  auto distanceTo = [&](PlanetStrongholdLogic& point) {
+    return engine::math::Distance(camera->transform().position(), point.transform().position());
+  };
+  auto tap = [&](PlanetStrongholdLogic& point) {
+    const engine::Vec3 at = camera->WorldToScreen(point.transform().position());
+    Planet().OnSelectArea(engine::Vec2(at.x, at.y));
+    Frames(90);  // the blend and the follow settle
+  };
+  const float fromFocus = distanceTo(Point(0, 0));
+
+  tap(Point(0, 0));
+  engine::VirtualCamera* zoom = director->activeCamera();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->gameObject().name(), "CM_VCam_Mission_SmallLevel_Zoom");
+  EXPECT_EQ(zoom->follow.Get(), &Point(0, 0).transform());
+  EXPECT_LT(distanceTo(Point(0, 0)), fromFocus / 2) << "the camera is drawn in to the stronghold";
+  EXPECT_TRUE(Point(0, 0).IsSelect);
+
+  // The next stronghold, tapped while zoomed: the release and the zoom come
+  // together, and the camera moves over to it.
+  tap(Point(0, 1));
+  EXPECT_EQ(director->activeCamera(), zoom);
+  EXPECT_EQ(zoom->follow.Get(), &Point(0, 1).transform());
+  EXPECT_FALSE(Point(0, 0).IsSelect);
+  EXPECT_LT(distanceTo(Point(0, 1)), fromFocus / 2);
+  Frames(60);
+  EXPECT_EQ(director->activeCamera(), zoom) << "the release that came with the tap does not back out later";
+
+  BrindleUI::EventManager::DispatchEvent(BrindleUI::GameEventType::UnSelectBonusLevel);
+  Frames(60);
+  EXPECT_EQ(director->activeCamera(), focusShot);
+  EXPECT_EQ(zoom->follow.Get(), nullptr);
+  EXPECT_NEAR(engine::math::Distance(camera->transform().position(), focusShot->transform().position()), 0, 0.01f);
+
+  // Backing out of the area takes the camera back to the whole planet.
+  tap(Point(0, 0));
+  BrindleUI::EventManager::DispatchEvent<bool>(BrindleUI::GameEventType::FocusLevel, false);
+  Frames(60);
+  ASSERT_NE(director->activeCamera(), nullptr);
+  EXPECT_EQ(director->activeCamera()->gameObject().name(), "CM_VCam_Mission");
 }
 
 TEST_F(PlanetTest, AFlickLeavesAnInertiaThatDiesAwayToZero) {
