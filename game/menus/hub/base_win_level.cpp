@@ -163,7 +163,8 @@ bool BaseWin::PayForBattle(bool reportBattleStart) {
     return false;
   }
   if (!ItemManager::I().UsePlayerStrength(CurrentLevel->NeedStrength)) {
-    // The stamina purchase opens here once the store sells it; the toast has said why.
+    // The toast has said why; the stamina purchase is offered at once.
+    OnAddStrengthClick();
     if (reportBattleStart) hub::TapBattleStart(false);
     return false;
   }

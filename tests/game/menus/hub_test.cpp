@@ -49,6 +49,7 @@ TEST_F(HubTest, ABattleIsRefusedWithoutAWeaponOrStaminaAndNothingIsPaid) {
   EXPECT_EQ(Player().PlayerStrength, Hub()->CurrentLevel->NeedStrength - 1);
   EXPECT_EQ(SceneMgr::I().CurrentScene(), menu);
   EXPECT_TRUE(Hub()->isShowing());
+  EXPECT_TRUE(UiManager::Instance().IsOpenWindow("BuyEnergyWin")) << "short of stamina, the purchase is offered";
 }
 
 TEST(LevelAwardsTest, ProgressAwardsReadWithTheirFlagsAndBrokenEntriesAreSkipped) {
