@@ -140,7 +140,7 @@ void BaseWin::SelectBonusLevel(int pointindex, std::vector<std::shared_ptr<Stron
     }
     SceneMgr& scenes = SceneMgr::I();
     if (scenes.ShowPointArrowGuideID != 0) {
-      ServerDataManager::I().newGuideData().GuideUINextStep(scenes.ShowPointArrowGuideID);
+      if (ServerDataManager::I().newGuideData().GuideUINextStep(scenes.ShowPointArrowGuideID)) InitGuideArrow();
       scenes.ShowPointArrowGuideID = 0;
     }
   }
