@@ -88,8 +88,8 @@ TEST(LevelAwardsTest, ProgressAwardsReadWithTheirFlagsAndBrokenEntriesAreSkipped
 
 TEST_F(HubTest, AGrantShowsOnTheTopBarAsAPlainNumber) {
   EnterMenu();
-  Items().CreateItem(ItemManager::kGoldItemID, 12450, 1);
-  Items().CreateItem(ItemManager::kDiamondItemID, 385, 1);
+  Items().CreateItem(ItemManager::GoldItemID, 12450, 1);
+  Items().CreateItem(ItemManager::DiamondItemID, 385, 1);
   EXPECT_EQ(At("BaseWin/Btn_Glod/count")->text(), "12450");
   EXPECT_EQ(At("BaseWin/Btn_Gem/GemCount")->text(), "385");
 }
