@@ -188,8 +188,8 @@ void FinalScoreWin::InitAwards() {
   Property::CarProperty* carProperty = car ? car->_CarProperty().get() : nullptr;
   if (carProperty && carProperty->GoldCionCount > 0) {
     hasGoldItem = true;
-    goldItem = {ItemManager::kGoldItemID, carProperty->GoldCionCount};
-    ItemManager::I().CreateItem(ItemManager::kGoldItemID, goldItem.count, 1);
+    goldItem = {ItemManager::GoldItemID, carProperty->GoldCionCount};
+    ItemManager::I().CreateItem(ItemManager::GoldItemID, goldItem.count, 1);
     carProperty->GoldCionCount = 0;
   }
 
@@ -205,12 +205,12 @@ void FinalScoreWin::InitAwards() {
   for (const LootEntry& entry : paid) ItemManager::I().CreateItemEx(entry.ID, entry.count);
   if (hasGoldItem) {
     auto coins =
-        std::find_if(shown.begin(), shown.end(), [](const LootEntry& e) { return e.ID == ItemManager::kGoldItemID; });
+        std::find_if(shown.begin(), shown.end(), [](const LootEntry& e) { return e.ID == ItemManager::GoldItemID; });
     if (coins == shown.end()) {
       shown.insert(shown.begin(), goldItem);
     } else {
       // The coins came first; the chest's coins join them.
-      LootEntry merged{ItemManager::kGoldItemID, goldItem.count + coins->count};
+      LootEntry merged{ItemManager::GoldItemID, goldItem.count + coins->count};
       shown.erase(coins);
       shown.insert(shown.begin(), merged);
     }

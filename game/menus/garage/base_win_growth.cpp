@@ -116,7 +116,7 @@ void BaseWin::ResetUpgradeBtn() {
   ItemManager& items = ItemManager::I();
   for (const auto& [id, need] : ParseNeeds(row ? row->ResourceNeed : std::string())) {
     const int owned = items.GetItemCount(id);
-    if (id == ItemManager::kGoldItemID) {
+    if (id == ItemManager::GoldItemID) {
       const std::string text = ItemManager::GetItemCountString(need);
       if (Widget* gold = garage->FindPath("Btn_UpGradeF/GoldCount")) gold->SetText(text);
       if (Widget* gold = garage->FindPath("Btn_UpGrade/Upgrade_Button/GoldCount")) gold->SetText(text);

@@ -127,17 +127,19 @@ void BaseWin::OnInit() {
 
 void BaseWin::OnShown() {
   SetPage(Ctrl("EnterBtnColor"), "empty");
+  // The saved vehicle is chosen first, so that the top bar and the stat panel
+  // show it from their first drawing on.
+  InitCarList();
+  SelectCarByData();
   InitMainPlayerData();
   if (SceneMainUI* scene = Scene()) scene->SetLevelInfo(nullptr, 0);
   InitBagByType(WeaponItemList, eBagItemType::Weapon);
   InitUILock();
   InitGuideArrow();
+  InitTokenLevel();
   DispatchStrengthManager::I().Init();
   if (SceneMainUI* scene = Scene())
     if (MainUI* overlay = scene->MainUIScript()) overlay->VellumWin = engine::Ref<BaseWin>(this);
-  InitCarList();
-  SelectCarByData();
-  InitTokenLevel();
   UiBase::OnShown();
 }
 

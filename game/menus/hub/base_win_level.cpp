@@ -140,7 +140,7 @@ void BaseWin::SelectBonusLevel(int pointindex, std::vector<std::shared_ptr<Stron
     }
     SceneMgr& scenes = SceneMgr::I();
     if (scenes.ShowPointArrowGuideID != 0) {
-      ServerDataManager::I().newGuideData().GuideUINextStep(scenes.ShowPointArrowGuideID);
+      if (ServerDataManager::I().newGuideData().GuideUINextStep(scenes.ShowPointArrowGuideID)) InitGuideArrow();
       scenes.ShowPointArrowGuideID = 0;
     }
   }
@@ -163,7 +163,8 @@ bool BaseWin::PayForBattle(bool reportBattleStart) {
     return false;
   }
   if (!ItemManager::I().UsePlayerStrength(CurrentLevel->NeedStrength)) {
-    // The stamina purchase opens here once the store sells it; the toast has said why.
+    // The toast has said why; the stamina purchase is offered at once.
+    OnAddStrengthClick();
     if (reportBattleStart) hub::TapBattleStart(false);
     return false;
   }

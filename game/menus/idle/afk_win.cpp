@@ -62,9 +62,9 @@ void AfkWin::InitAFKWin() {
       row->DropItemCount.empty() ? std::vector<std::string_view>{} : engine::Split(row->DropItemCount, ';');
   for (size_t i = 0; i < row->DropItemID.size() && i < entries.size(); ++i) {
     const uint32_t id = row->DropItemID[i];
-    const char* block = id == ItemManager::kGoldItemID    ? "GoldIncom"
-                        : id == ItemManager::kPlayerExpID ? "ExpIncome"
-                                                          : nullptr;
+    const char* block = id == ItemManager::GoldItemID    ? "GoldIncom"
+                        : id == ItemManager::PlayerExpID ? "ExpIncome"
+                                                         : nullptr;
     if (!block) continue;
     auto* income = GetObjectByName<Component>(block);
     Widget* count = income ? income->GetChild("Count") : nullptr;

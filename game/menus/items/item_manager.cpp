@@ -39,10 +39,10 @@ void RaisePlayerDataChanged() { EventManager::DispatchEvent(GameEventType::Playe
 // The profile amount behind a currency item ID, or null for anything else.
 int32_t* ProfileAmount(ServerDatas::ServerMainPlayerData& player, uint32_t itemID) {
   switch (itemID) {
-    case ItemManager::kGoldItemID: return &player.coinCount;
-    case ItemManager::kDiamondItemID: return &player.DiamondCount;
-    case ItemManager::kPlayerExpID: return &player.PlayerExp;
-    case ItemManager::kPlayerStrengthID: return &player.PlayerStrength;
+    case ItemManager::GoldItemID: return &player.coinCount;
+    case ItemManager::DiamondItemID: return &player.DiamondCount;
+    case ItemManager::PlayerExpID: return &player.PlayerExp;
+    case ItemManager::PlayerStrengthID: return &player.PlayerStrength;
     default: return nullptr;
   }
 }
@@ -123,7 +123,7 @@ ItemPtr ItemManager::FirstOfTableID(uint32_t itemID) const {
 
 uint32_t ItemManager::NextTempInstanceID() {
   ++tempItemInstanceID_;
-  if (tempItemInstanceID_ > kTempItemInstanceIDLast) tempItemInstanceID_ = kTempItemInstanceIDStart + 1;
+  if (tempItemInstanceID_ > TempItemInstanceIDLast) tempItemInstanceID_ = TempItemInstanceIDStart + 1;
   return tempItemInstanceID_;
 }
 
@@ -131,7 +131,7 @@ uint32_t ItemManager::NextTempInstanceID() {
 
 void ItemManager::InitItemManager() {
   items_.clear();
-  tempItemInstanceID_ = kTempItemInstanceIDStart;
+  tempItemInstanceID_ = TempItemInstanceIDStart;
   // A copy: the CreateItem listeners may read the record while it loads.
   std::vector<std::shared_ptr<ServerDatas::ServerItemInfo>> saved;
   for (const auto& [id, info] : ServerDataManager::I().MainPlayerItems().Items) saved.push_back(info);
@@ -160,17 +160,17 @@ bool ItemManager::InitItem(const ServerDatas::ServerItemInfo& iteminfo) {
 
 ItemPtr ItemManager::GetItem(uint32_t UniqueID) const {
   if (UniqueID == 0) return nullptr;
-  if (UniqueID <= kPlayerStrengthUniqueID) {
+  if (UniqueID <= PlayerStrengthUniqueID) {
     auto& player = ServerDataManager::I().MainPlayerData();
-    const uint32_t itemID = kGoldItemID + (UniqueID - kGoldItemUniqueID);
+    const uint32_t itemID = GoldItemID + (UniqueID - GoldItemUniqueID);
     return std::make_shared<ItemBase>(itemID, UniqueID, 1, *ProfileAmount(player, itemID));
   }
   return Find(UniqueID);
 }
 
 ItemPtr ItemManager::GetItemByTableID(uint32_t ItemID) const {
-  if (ItemID == kGoldItemID) return GetItem(kGoldItemUniqueID);
-  if (ItemID == kDiamondItemID) return GetItem(kDiamondtemUniqueID);
+  if (ItemID == GoldItemID) return GetItem(GoldItemUniqueID);
+  if (ItemID == DiamondItemID) return GetItem(DiamondtemUniqueID);
   return FirstOfTableID(ItemID);
 }
 
@@ -232,7 +232,7 @@ bool ItemManager::HasCompoundItem(eBagItemType type) const {
   std::map<uint32_t, int> counts;
   for (const auto& [key, item] : items_) {
     if (item->Type() != type) continue;
-    if (++counts[item->ItemID] >= kCompoundItemCount) return true;
+    if (++counts[item->ItemID] >= CompoundItemCount) return true;
   }
   return false;
 }
@@ -242,23 +242,23 @@ bool ItemManager::HasCompoundItem(eBagItemType type) const {
 uint32_t ItemManager::CreateItem(uint32_t ItemID, int itemCount, int ItemLevel) {
   if (ItemID == 0 || itemCount <= 0) return 0;
   auto& data = ServerDataManager::I();
-  if (ItemID == kGoldItemID || ItemID == kDiamondItemID) {
+  if (ItemID == GoldItemID || ItemID == DiamondItemID) {
     auto& player = data.MainPlayerData();
     int32_t* amount = ProfileAmount(player, ItemID);
     *amount = SaturatingAdd(*amount, itemCount);
     player.SaveData();
     RaisePlayerDataChanged();
-    return ItemID == kGoldItemID ? kGoldItemUniqueID : kDiamondtemUniqueID;
+    return ItemID == GoldItemID ? GoldItemUniqueID : DiamondtemUniqueID;
   }
-  if (ItemID == kPlayerExpID) {
+  if (ItemID == PlayerExpID) {
     menus_player::AddPlayerExp(itemCount);
     // Experience from a claim is kept with the claim: the loadout does not save it.
     data.MainPlayerData().SaveData();
-    return kPlayerExpItemUniqueID;
+    return PlayerExpItemUniqueID;
   }
-  if (ItemID == kPlayerStrengthID) {
+  if (ItemID == PlayerStrengthID) {
     menus_player::AddPlayerStrength(itemCount);
-    return kPlayerStrengthUniqueID;
+    return PlayerStrengthUniqueID;
   }
   const TableItem* row = ItemRow(ItemID);
   if (!row) return 0;
@@ -291,7 +291,7 @@ uint32_t ItemManager::CreateItem(uint32_t ItemID, int itemCount, int ItemLevel) 
     InitItem(*entry);
     return entry->ItemUniqueID;
   }
-  if (record.InstanceID < kItemInstanceIDStart) record.InstanceID = kItemInstanceIDStart;
+  if (record.InstanceID < ItemInstanceIDStart) record.InstanceID = ItemInstanceIDStart;
   entry->ItemUniqueID = record.InstanceID;
   InitItem(*entry);
   ++record.InstanceID;
@@ -313,7 +313,7 @@ void ItemManager::CreateItemEx(uint32_t ItemID, int itemCount) {
 // --- Spending ---------------------------------------------------------------------
 
 bool ItemManager::UseItemByTableID(uint32_t itemID, int count) {
-  if (itemID == kGoldItemID || itemID == kDiamondItemID || itemID == kPlayerStrengthID) {
+  if (itemID == GoldItemID || itemID == DiamondItemID || itemID == PlayerStrengthID) {
     auto& player = ServerDataManager::I().MainPlayerData();
     int32_t* amount = ProfileAmount(player, itemID);
     if (*amount < count) {
@@ -352,7 +352,7 @@ bool ItemManager::UseItem(uint32_t UniqueID, int count) {
 }
 
 bool ItemManager::UsePlayerStrength(int count) {
-  if (!UseItemByTableID(kPlayerStrengthID, count)) return false;
+  if (!UseItemByTableID(PlayerStrengthID, count)) return false;
   if (count > 0) TaskMananger::I().AddTaskCompleteCount(eTaskSubType::UseEnergy, count);
   return true;
 }

@@ -2,7 +2,7 @@
 // The player's inventory, and the one door through which items and the four
 // currencies are granted, spent, levelled and removed:
 //
-//   ItemManager::I().CreateItem(ItemManager::kGoldItemID, 50, 1);   // a reward
+//   ItemManager::I().CreateItem(ItemManager::GoldItemID, 50, 1);   // a reward
 //   if (!ItemManager::I().UseDiamond(price)) return;                 // refused, and told why
 //
 // Every change is written to its save record at once and then announced on the
@@ -41,22 +41,22 @@ class ItemCountList {
 
 class ItemManager : public BSingleton<ItemManager> {
  public:
-  static constexpr uint32_t kGoldItemID = 100;
-  static constexpr uint32_t kDiamondItemID = 101;
-  static constexpr uint32_t kPlayerExpID = 102;
-  static constexpr uint32_t kPlayerStrengthID = 103;
-  static constexpr uint32_t kGoldItemUniqueID = 1;
-  static constexpr uint32_t kDiamondtemUniqueID = 2;
-  static constexpr uint32_t kPlayerExpItemUniqueID = 3;
-  static constexpr uint32_t kPlayerStrengthUniqueID = 4;
-  static constexpr uint32_t kTempItemInstanceIDStart = 100;
-  static constexpr uint32_t kTempItemInstanceIDLast = 199;
-  static constexpr uint32_t kItemInstanceIDStart = 200;
-  static constexpr int32_t kCompoundItemCount = 3;
-  static constexpr uint32_t kSmallRoleExpItemID = 210;
-  static constexpr uint32_t kMidRoleExpItemID = 211;
-  static constexpr uint32_t kBigRoleExpItemID = 212;
-  static constexpr int32_t kMaxItemLevel = 100;
+  static constexpr uint32_t GoldItemID = 100;
+  static constexpr uint32_t DiamondItemID = 101;
+  static constexpr uint32_t PlayerExpID = 102;
+  static constexpr uint32_t PlayerStrengthID = 103;
+  static constexpr uint32_t GoldItemUniqueID = 1;
+  static constexpr uint32_t DiamondtemUniqueID = 2;
+  static constexpr uint32_t PlayerExpItemUniqueID = 3;
+  static constexpr uint32_t PlayerStrengthUniqueID = 4;
+  static constexpr uint32_t TempItemInstanceIDStart = 100;
+  static constexpr uint32_t TempItemInstanceIDLast = 199;
+  static constexpr uint32_t ItemInstanceIDStart = 200;
+  static constexpr int32_t CompoundItemCount = 3;
+  static constexpr uint32_t SmallRoleExpItemID = 210;
+  static constexpr uint32_t MidRoleExpItemID = 211;
+  static constexpr uint32_t BigRoleExpItemID = 212;
+  static constexpr int32_t MaxItemLevel = 100;
 
   // --- Loading ----------------------------------------------------------------
   // Empties the bag and loads every saved item, in unique-ID order.
@@ -76,7 +76,7 @@ class ItemManager : public BSingleton<ItemManager> {
   // The held items of a kind, less what the current vehicle wears; subType
   // above 0 narrows equipment to a slot (slot + 1) and weapons to a sub-type.
   std::vector<ItemPtr> GetAllItemByType(eBagItemType type, int subType) const;
-  // Whether some item of the kind is held kCompoundItemCount times or more.
+  // Whether some item of the kind is held CompoundItemCount times or more.
   bool HasCompoundItem(eBagItemType type) const;
   // Every held item in bag order.
   const std::vector<std::pair<uint32_t, ItemPtr>>& Items() const { return items_; }
@@ -92,8 +92,8 @@ class ItemManager : public BSingleton<ItemManager> {
   bool UseItemByTableID(uint32_t itemID, int count);
   // Refused silently when not held or not enough.
   bool UseItem(uint32_t UniqueID, int count);
-  bool UseCoin(int count) { return UseItemByTableID(kGoldItemID, count); }
-  bool UseDiamond(int count) { return UseItemByTableID(kDiamondItemID, count); }
+  bool UseCoin(int count) { return UseItemByTableID(GoldItemID, count); }
+  bool UseDiamond(int count) { return UseItemByTableID(DiamondItemID, count); }
   bool UsePlayerStrength(int count);
   void ShowItemNotEnoughMsg(uint32_t itemID) const;
 
@@ -124,5 +124,5 @@ class ItemManager : public BSingleton<ItemManager> {
 
   // Insertion order is bag order; a removal leaves the others in place.
   std::vector<std::pair<uint32_t, ItemPtr>> items_;
-  uint32_t tempItemInstanceID_ = kTempItemInstanceIDStart;
+  uint32_t tempItemInstanceID_ = TempItemInstanceIDStart;
 };

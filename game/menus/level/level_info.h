@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/rewards/battle_item_pool.h"
 #include "game/menus/items/item_base.h"
 
 class LevelInfo {
@@ -20,10 +21,14 @@ class LevelInfo {
   int MaxStarCount = 0;
   bool IsActive = false;
   bool IsPassed = false;
-  std::string SublevelName;      // language key
-  std::string SubLevelChapter;   // language key
-  std::string SubLevelImageUrl;  // texture path
+  std::string SublevelName;       // language key
+  std::string SubLevelChapter;    // language key
+  std::string SubLevelImageUrl;   // texture path
+  std::vector<AwardInfo> Awards;  // progress awards
 
+  // Reads "id,count,progress;..." with one taken flag per entry; a list whose
+  // flags do not match its entries leaves `Awards` as it was.
+  void SetLevelAwards(const std::string& str, const std::vector<bool>& IsGetAwards);
   // Marks the award taken in this area's saved data and saves the level record.
   void GetAward(int awardindex);
 };

@@ -175,7 +175,7 @@ std::vector<ItemPtr>& CompoundWin::SortItems(eBagItemType kind) {
   for (const ItemPtr& item : list) ++ItemCountDic[item->ItemID];
   std::vector<ItemPtr> mergeable, others;
   for (const ItemPtr& item : list)
-    (ItemCountDic[item->ItemID] >= ItemManager::kCompoundItemCount ? mergeable : others).push_back(item);
+    (ItemCountDic[item->ItemID] >= ItemManager::CompoundItemCount ? mergeable : others).push_back(item);
   std::stable_sort(mergeable.begin(), mergeable.end(), &CompoundWin::SortItemQuality);
   std::stable_sort(others.begin(), others.end(), &CompoundWin::SortItemQuality);
   list = std::move(mergeable);
@@ -256,7 +256,7 @@ void CompoundWin::InitList(const std::string& listPage, bool bSort) {
     else if (first)
       state = item->ItemID == first->ItemID ? "ready" : "lock";
     else
-      state = ItemCountDic[item->ItemID] >= ItemManager::kCompoundItemCount ? "wait" : "normal";
+      state = ItemCountDic[item->ItemID] >= ItemManager::CompoundItemCount ? "wait" : "normal";
     SetControllerPage(cell, "state", state);
   }
 }

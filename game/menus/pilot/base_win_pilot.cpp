@@ -151,7 +151,8 @@ void BaseWin::OnSelectCarBtnClick() {
   MainPlayerLogic* player = MainPlayer();
   if (!player) return;
   player->SelectCarByIndex(CurrentSelectCarIndex, CurrentSelectCarSkinIndex);
-  // The choice raises no event: the list, the panel and the card follow here.
+  // The choice raises no event: the showroom, the list, the panel and the card follow here.
+  if (SceneMainUI* scene = Scene()) scene->ResetPlayer();
   UpdateCarList();
   SelectCar(CurrentSelectCarIndex);
   RefreshWeaponPanel();

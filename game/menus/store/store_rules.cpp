@@ -18,8 +18,8 @@ bool Pay(const TableStore& row) {
 
 void Refund(const TableStore& row) {
   if (row.Price <= 0) return;
-  if (row.MoneyType == kPayGold) ItemManager::I().CreateItem(ItemManager::kGoldItemID, row.Price, 1);
-  if (row.MoneyType == kPayDiamonds) ItemManager::I().CreateItem(ItemManager::kDiamondItemID, row.Price, 1);
+  if (row.MoneyType == kPayGold) ItemManager::I().CreateItem(ItemManager::GoldItemID, row.Price, 1);
+  if (row.MoneyType == kPayDiamonds) ItemManager::I().CreateItem(ItemManager::DiamondItemID, row.Price, 1);
 }
 
 void GrantDrawn(const std::vector<ItemPtr>& drawn) {
@@ -42,11 +42,11 @@ bool Buy(const TableStore& row, std::vector<ItemPtr>& drawn) {
   }
   if (!Pay(row)) return false;
   if (row.storeType == kGoldPack) {
-    ItemManager::I().CreateItem(ItemManager::kGoldItemID, row.MoneyCount, 1);
+    ItemManager::I().CreateItem(ItemManager::GoldItemID, row.MoneyCount, 1);
     return true;
   }
   if (row.storeType == kDiamondPack) {
-    ItemManager::I().CreateItem(ItemManager::kDiamondItemID, row.MoneyCount, 1);
+    ItemManager::I().CreateItem(ItemManager::DiamondItemID, row.MoneyCount, 1);
     return true;
   }
   drawn = ChestItemManager::I().OpenChest(row.ChestID);

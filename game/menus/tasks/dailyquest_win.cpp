@@ -209,6 +209,7 @@ void DailyquestWin::ShowFlyExp(uint32_t taskID, Widget& row) {
         move.OnComplete([this] {
           for (Widget* each : flyList) each->SetVisible(false);
           AddTokenExp();
+          IsShowFlyEffect = false;
           ShowTokenAwardEffect();
         });
     }

@@ -40,7 +40,7 @@ TEST(ScoreWinMaths, LootIsScaledHalvesToEvenAndMergedInFirstOrder) {
 TEST_F(ScoreWinTest, AWonLevelPaysItsShareOfTheLootAndTheMarksFillAsTheBarMoves) {
   QuietClean& mode = EnterBattle();
   mode.CurrentLevelProgress = 1;  // one of five segments
-  const int goldBefore = ItemManager::I().GetItemCount(ItemManager::kGoldItemID);
+  const int goldBefore = ItemManager::I().GetItemCount(ItemManager::GoldItemID);
   SceneMgr::I().ShowFinalWin(true);
   FinalScoreWin& win = Result();
   EXPECT_TRUE(win.isShowing());
@@ -50,7 +50,7 @@ TEST_F(ScoreWinTest, AWonLevelPaysItsShareOfTheLootAndTheMarksFillAsTheBarMoves)
   EXPECT_EQ(banner->GetChild("Banner")->text(), "VICTORY");
   EXPECT_EQ(banner->FindPath("TitleWin/Level")->text(), "Chapter 1");
   // Chest 1 gives 50 gold for sure and one of two parts: a fifth of them, halves to even.
-  EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::kGoldItemID), goldBefore + 10);
+  EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::GoldItemID), goldBefore + 10);
   ASSERT_EQ(List("NormalLoot").numItems(), 1) << "a single part comes to 0 and is neither paid nor listed";
   EXPECT_EQ(Page("NoAD"), ServerDataManager::I().DayRefreshData().ADLevelAwardCount > 0 ? "False" : "True");
 
@@ -69,10 +69,10 @@ TEST_F(ScoreWinTest, AWonLevelPaysItsShareOfTheLootAndTheMarksFillAsTheBarMoves)
 TEST_F(ScoreWinTest, ALostLevelWithNothingPassedPaysNothingAndListsNothing) {
   QuietClean& mode = EnterBattle();
   mode.CurrentLevelProgress = 0;
-  const int goldBefore = ItemManager::I().GetItemCount(ItemManager::kGoldItemID);
+  const int goldBefore = ItemManager::I().GetItemCount(ItemManager::GoldItemID);
   SceneMgr::I().ShowFinalWin(false);
   EXPECT_EQ(Page("PassLevel"), "False");
-  EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::kGoldItemID), goldBefore);
+  EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::GoldItemID), goldBefore);
   EXPECT_EQ(List("NormalLoot").numItems(), 0);
   EXPECT_EQ(List("AdLoot").numItems(), 0);
   auto* bar = dynamic_cast<engine::widgets::ProgressBar*>(Result().GetObjectByName("LevelProgress"));
@@ -89,13 +89,13 @@ TEST_F(ScoreWinTest, TheAdBonusPaysOnceForAWatchedVideoAndUsesAClaim) {
   const int claims = day.ADLevelAwardCount;
   ASSERT_GT(claims, 0);
   ASSERT_GT(Result().AdAwards.size(), 0u);
-  const int goldBefore = ItemManager::I().GetItemCount(ItemManager::kGoldItemID);
+  const int goldBefore = ItemManager::I().GetItemCount(ItemManager::GoldItemID);
   Result().OnAdWatched(false);
   EXPECT_TRUE(Result().isShowing()) << "a skipped video changes nothing";
   EXPECT_EQ(day.ADLevelAwardCount, claims);
   Result().OnAdWatched(true);
   EXPECT_EQ(day.ADLevelAwardCount, claims - 1);
-  EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::kGoldItemID), goldBefore + 100) << "chest 4's gold, whole";
+  EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::GoldItemID), goldBefore + 100) << "chest 4's gold, whole";
   EXPECT_TRUE(SceneMgr::I().bSceneChange) << "the window hid and the game is on its way to the menu";
 }
 

@@ -74,14 +74,14 @@ TEST_F(StrongholdWindowsTest, EachStarPaysOnceAndTheWinIsRecorded) {
   ASSERT_EQ(first.StarInfo.size(), 3u);
   first.subLevelProperty->gameTimeSec = 400;  // too slow for the time star
   first.subLevelProperty->DeathCount = 0;
-  const int gold = items.GetItemCount(ItemManager::kGoldItemID);
+  const int gold = items.GetItemCount(ItemManager::GoldItemID);
   const int parts = items.GetItemCount(101);
   SceneMgr::I().ShowFinalWin(true);
   auto* win = dynamic_cast<SmallLevelFinalScoreWin*>(Window("SmallLevelFinalScoreWin"));
   ASSERT_NE(win, nullptr);
   EXPECT_TRUE(win->isShowing());
   // The pass reward (50 gold) and the stars for passing (20 gold) and for no death (2 parts).
-  EXPECT_EQ(items.GetItemCount(ItemManager::kGoldItemID), gold + 50 + 20);
+  EXPECT_EQ(items.GetItemCount(ItemManager::GoldItemID), gold + 50 + 20);
   EXPECT_EQ(items.GetItemCount(101), parts + 2);
   EXPECT_TRUE(Point().IsPass);
   EXPECT_EQ(Point().IsGetStar, (std::vector<bool>{true, false, true}));
@@ -95,10 +95,10 @@ TEST_F(StrongholdWindowsTest, EachStarPaysOnceAndTheWinIsRecorded) {
   for (LevelStarInfo& star : second.StarInfo) star.IsGetStar = Point().IsGetStar[static_cast<size_t>(star.index)];
   second.subLevelProperty->gameTimeSec = 100;
   SceneMgr::I().IsGameOver = false;
-  const int goldBefore = items.GetItemCount(ItemManager::kGoldItemID);
+  const int goldBefore = items.GetItemCount(ItemManager::GoldItemID);
   const int partsBefore = items.GetItemCount(101);
   SceneMgr::I().ShowFinalWin(true);
-  EXPECT_EQ(items.GetItemCount(ItemManager::kGoldItemID), goldBefore + 50 + 30);
+  EXPECT_EQ(items.GetItemCount(ItemManager::GoldItemID), goldBefore + 50 + 30);
   EXPECT_EQ(items.GetItemCount(101), partsBefore);
   EXPECT_EQ(Point().IsGetStar, (std::vector<bool>{true, true, true}));
 }

@@ -130,7 +130,7 @@ TEST_F(WeaponGarageTest, OnlyTheCarsMountsHaveButtons) {
 TEST_F(WeaponGarageTest, TheGrowthUpgradePaysAllOrNothingAndRaisesEveryLevel) {
   const auto& role = ServerDataManager::I().MainPlayerData().CurrentRole();
   // Level 1 costs 100 gold (TableCarGrowthLevel).
-  Items().CreateItem(ItemManager::kGoldItemID, 99, 1);
+  Items().CreateItem(ItemManager::GoldItemID, 99, 1);
   Hub()->ResetUpgradeBtn();
   EXPECT_EQ(PageOf(Garage(), "Update"), "FALSE");
   EXPECT_EQ(At("BaseWin/EquipmentWin/Btn_UpGradeF/GoldCount")->text(), "100");
@@ -139,7 +139,7 @@ TEST_F(WeaponGarageTest, TheGrowthUpgradePaysAllOrNothingAndRaisesEveryLevel) {
   EXPECT_EQ(role->CarLevel, 1);
   EXPECT_EQ(LoggedWith("金币不足"), 1);
 
-  Items().CreateItem(ItemManager::kGoldItemID, 1, 1);
+  Items().CreateItem(ItemManager::GoldItemID, 1, 1);
   Hub()->ResetUpgradeBtn();
   EXPECT_EQ(PageOf(Garage(), "Update"), "TRUE");
   const float hpBefore = Loadout()->CarProperty()->MaxHP();
@@ -159,7 +159,7 @@ TEST_F(WeaponGarageTest, ARisingValueCountsUpAndFliesOutOnTheFirstIdleMarker) {
   Widget* hp = At("BaseWin/EquipmentWin/hpValue/value");
   ASSERT_NE(hp, nullptr);
   const int before = *hp->Data<int32_t>();
-  Items().CreateItem(ItemManager::kGoldItemID, 100, 1);
+  Items().CreateItem(ItemManager::GoldItemID, 100, 1);
   Hub()->OnClickUpgrade();
   const int after = static_cast<int>(Loadout()->CarProperty()->MaxHP());
   ASSERT_GT(after, before);

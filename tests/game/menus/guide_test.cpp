@@ -92,5 +92,20 @@ TEST_F(GuideTest, AnArrowShownTwiceAdvancesItsGuideOnceAndKeepsOneHandler) {
   EXPECT_TRUE(Hub()->GuideInfos.empty());
 }
 
+TEST_F(GuideTest, TheStrongholdPageTakesAGuideOnAndShowsItsNextArrowAtOnce) {
+  ASSERT_TRUE(Guide().ActiveGuide(1));
+  EnterMenu();
+  EventContext press;
+  press.sender = At("BaseWin/Tabs/TabLevel");
+  Hub()->OnGuideBtnClick(press);
+  ASSERT_EQ(SceneMgr::I().ShowPointArrowGuideID, 1u);
+  Hub()->FocusAreaLevel(true);
+  Hub()->SelectBonusLevel(0, {});
+  EXPECT_EQ(Guide().GuideUIInfos.front()->Step, 2);
+  EXPECT_EQ(SceneMgr::I().ShowPointArrowGuideID, 0u);
+  EXPECT_TRUE(At("BaseWin/StartLevel")->onClick.Contains(Hub(), &BaseWin::OnGuideBtnClick))
+      << "the start button carries the next arrow without waiting for the hub to show again";
+}
+
 }  // namespace
 }  // namespace menus_test

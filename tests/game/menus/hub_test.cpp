@@ -7,6 +7,7 @@
 #include "game/menus/hub/award_win.h"
 #include "game/menus/hub/base_win.h"
 #include "game/menus/items/dispatch_strength_manager.h"
+#include "game/menus/level/level_info.h"
 #include "game/menus/level/main_ui.h"
 #include "game/menus/planet/planet_logic.h"
 #include "game/menus/scene_main_ui.h"
@@ -48,12 +49,47 @@ TEST_F(HubTest, ABattleIsRefusedWithoutAWeaponOrStaminaAndNothingIsPaid) {
   EXPECT_EQ(Player().PlayerStrength, Hub()->CurrentLevel->NeedStrength - 1);
   EXPECT_EQ(SceneMgr::I().CurrentScene(), menu);
   EXPECT_TRUE(Hub()->isShowing());
+  EXPECT_TRUE(UiManager::Instance().IsOpenWindow("BuyEnergyWin")) << "short of stamina, the purchase is offered";
+}
+
+TEST(LevelAwardsTest, ProgressAwardsReadWithTheirFlagsAndBrokenEntriesAreSkipped) {
+  struct Case {
+    const char* text;
+    std::vector<bool> taken;
+    size_t read;  // awards kept; 0 leaves the earlier list
+  };
+  const Case cases[] = {
+      {"100,50,2;101,5,4", {false, true}, 2},
+      {"100,50,2;101,5", {false, true}, 1},  // a short entry is skipped
+      {"100,50,2;x,5,4", {false, true}, 1},  // so is one that is not a number
+      {"100,50,2;101,5,4", {false}, 0},      // one flag per entry, or nothing is read
+      {"", {}, 0},
+  };
+  for (const Case& c : cases) {
+    LevelInfo info;
+    info.Awards = {AwardInfo{7, 1, 1, false, 0}};
+    info.SetLevelAwards(c.text, c.taken);
+    SCOPED_TRACE(c.text);
+    if (c.read == 0) {
+      ASSERT_EQ(info.Awards.size(), 1u);
+      EXPECT_EQ(info.Awards[0].ItemID, 7u);
+      continue;
+    }
+    ASSERT_EQ(info.Awards.size(), c.read);
+    EXPECT_EQ(info.Awards[0].ItemID, 100u);
+    EXPECT_EQ(info.Awards[0].ItemCount, 50);
+    EXPECT_EQ(info.Awards[0].NeedLevelProgress, 2);
+    EXPECT_FALSE(info.Awards[0].IsGet);
+    if (c.read > 1) {
+      EXPECT_TRUE(info.Awards[1].IsGet);
+    }
+  }
 }
 
 TEST_F(HubTest, AGrantShowsOnTheTopBarAsAPlainNumber) {
   EnterMenu();
-  Items().CreateItem(ItemManager::kGoldItemID, 12450, 1);
-  Items().CreateItem(ItemManager::kDiamondItemID, 385, 1);
+  Items().CreateItem(ItemManager::GoldItemID, 12450, 1);
+  Items().CreateItem(ItemManager::DiamondItemID, 385, 1);
   EXPECT_EQ(At("BaseWin/Btn_Glod/count")->text(), "12450");
   EXPECT_EQ(At("BaseWin/Btn_Gem/GemCount")->text(), "385");
 }

@@ -83,7 +83,7 @@ TEST_F(IdleTest, SteadyGoldFollowsTheIdleTimeAndTheCapShowsAsFull) {
   now = start + 600;
   Resume(start, {});
   // "1,5,100" every 60 s: ten chances at a multiplier of 1 to 4.
-  const int gold = CountOf(AFKManager::I().GetNormalItems(), ItemManager::kGoldItemID);
+  const int gold = CountOf(AFKManager::I().GetNormalItems(), ItemManager::GoldItemID);
   EXPECT_GE(gold, 10);
   EXPECT_LE(gold, 40);
   EXPECT_EQ(gold % 10, 0);
@@ -106,7 +106,7 @@ TEST_F(IdleTest, ADoubledClaimGrantsEveryAwardTwiceAndStartsAgain) {
   AFKManager::I().GetAllAFKAwards(true, ids, counts);
   int shownGold = 0, shownParts = 0;
   for (size_t i = 0; i < ids.size(); ++i) {
-    shownGold += ids[i] == ItemManager::kGoldItemID ? counts[i] : 0;
+    shownGold += ids[i] == ItemManager::GoldItemID ? counts[i] : 0;
     shownParts += ids[i] == 1001 ? counts[i] : 0;
   }
   EXPECT_GT(shownGold, 0);

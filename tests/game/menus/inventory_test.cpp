@@ -26,7 +26,7 @@ TEST_F(MenusTest, GrantsThatGiveNothingChangeNothing) {
     uint32_t id;
     int count;
   };
-  for (const Case c : {Case{0, 5}, Case{kGun, 0}, Case{kGun, -3}, Case{ItemManager::kGoldItemID, 0}, Case{999999, 1}})
+  for (const Case c : {Case{0, 5}, Case{kGun, 0}, Case{kGun, -3}, Case{ItemManager::GoldItemID, 0}, Case{999999, 1}})
     EXPECT_EQ(Items().CreateItem(c.id, c.count, 1), 0u) << c.id << " x" << c.count;
   EXPECT_EQ(*created, 0);
   EXPECT_EQ(*changed, 0);
@@ -36,18 +36,18 @@ TEST_F(MenusTest, GrantsThatGiveNothingChangeNothing) {
 
 TEST_F(MenusTest, CurrenciesLiveInTheProfileAndSurviveARestart) {
   const int* changed = CountPlayerDataChanged();
-  EXPECT_EQ(Items().CreateItem(ItemManager::kGoldItemID, 50, 1), ItemManager::kGoldItemUniqueID);
+  EXPECT_EQ(Items().CreateItem(ItemManager::GoldItemID, 50, 1), ItemManager::GoldItemUniqueID);
   EXPECT_EQ(*changed, 1);
-  EXPECT_EQ(Items().CreateItem(ItemManager::kDiamondItemID, 7, 1), ItemManager::kDiamondtemUniqueID);
+  EXPECT_EQ(Items().CreateItem(ItemManager::DiamondItemID, 7, 1), ItemManager::DiamondtemUniqueID);
   EXPECT_TRUE(Items().Items().empty());
-  EXPECT_EQ(Items().GetItem(ItemManager::kGoldItemUniqueID)->ItemCount, 50);
-  EXPECT_EQ(Items().GetItemCount(ItemManager::kDiamondItemID), 7);
+  EXPECT_EQ(Items().GetItem(ItemManager::GoldItemUniqueID)->ItemCount, 50);
+  EXPECT_EQ(Items().GetItemCount(ItemManager::DiamondItemID), 7);
   // A snapshot changes nothing when altered.
-  Items().GetItem(ItemManager::kGoldItemUniqueID)->ItemCount = 1;
+  Items().GetItem(ItemManager::GoldItemUniqueID)->ItemCount = 1;
   EXPECT_EQ(Player().coinCount, 50);
   // Stamina is read from the profile, never from the bag.
   Player().PlayerStrength = 12;
-  EXPECT_EQ(Items().GetItemCount(ItemManager::kPlayerStrengthID), 0);
+  EXPECT_EQ(Items().GetItemCount(ItemManager::PlayerStrengthID), 0);
 
   Start();
   EXPECT_EQ(Player().coinCount, 50);
@@ -88,8 +88,8 @@ TEST_F(MenusTest, TheConsoleRefusesAHugeCountOfSingleItems) {
 }
 
 TEST_F(MenusTest, AGrantNeverOverflowsACount) {
-  Items().CreateItem(ItemManager::kGoldItemID, std::numeric_limits<int32_t>::max() - 5, 1);
-  Items().CreateItem(ItemManager::kGoldItemID, 100, 1);
+  Items().CreateItem(ItemManager::GoldItemID, std::numeric_limits<int32_t>::max() - 5, 1);
+  Items().CreateItem(ItemManager::GoldItemID, 100, 1);
   EXPECT_EQ(Player().coinCount, std::numeric_limits<int32_t>::max());
   const uint32_t stack = Items().CreateItem(kWeaponParts, std::numeric_limits<int32_t>::max(), 1);
   Items().CreateItem(kWeaponParts, 10, 1);
@@ -100,7 +100,7 @@ TEST_F(MenusTest, StacksGrowInPlaceAndWeaponsAreOneObjectPerUnit) {
   const int* created = CountItemEvents(GameEventType::CreateItem);
   const int* grown = CountItemEvents(GameEventType::ItemNumChanged);
   const uint32_t stack = Items().CreateItem(kWeaponParts, 3, 1);
-  EXPECT_EQ(stack, ItemManager::kItemInstanceIDStart);
+  EXPECT_EQ(stack, ItemManager::ItemInstanceIDStart);
   EXPECT_EQ(Items().CreateItem(kWeaponParts, 5, 4), stack);
   EXPECT_EQ(Items().GetItem(stack)->ItemCount, 8);
   EXPECT_EQ(Items().GetItem(stack)->ItemLevel, 1);  // the grant's level does not touch a stack
@@ -180,7 +180,7 @@ TEST_F(MenusTest, RewardListsSkipBrokenEntriesAndKeepTheRest) {
 }
 
 TEST_F(MenusTest, ARefusedPriceChangesNothingAndSaysWhy) {
-  Items().CreateItem(ItemManager::kDiamondItemID, 5, 1);
+  Items().CreateItem(ItemManager::DiamondItemID, 5, 1);
   EXPECT_FALSE(Items().UseDiamond(6));
   EXPECT_EQ(Player().DiamondCount, 5);
   EXPECT_TRUE(BrindleUI::UiManager::Instance().IsOpenWindow("TipsWin"));
@@ -210,7 +210,7 @@ TEST_F(MenusTest, LevelsArePaidForAndRefundedWhenConsumed) {
   EXPECT_EQ(counts, (std::vector<int32_t>{200, 2}));
   EXPECT_FALSE(Items().IsItemCanLevelUp(gun));
   EXPECT_FALSE(Items().ItemLevelUp(gun));
-  Items().CreateItem(ItemManager::kGoldItemID, 10000, 1);
+  Items().CreateItem(ItemManager::GoldItemID, 10000, 1);
   Items().CreateItem(kWeaponParts, 100, 1);
   const int* levelled = CountItemEvents(GameEventType::ItemLevelChanged);
   for (int level = 2; level <= 4; ++level) {

@@ -125,8 +125,8 @@ TEST_F(MetaTest, TheTaskWindowListsClaimableTasksFirstAndLightsTheHubBadge) {
 
 TEST_F(MetaTest, StoreRowsPayThenGiveAndARowThatCannotGiveCostsNothing) {
   EnterMenu();
-  Items().CreateItem(ItemManager::kGoldItemID, 2000, 1);
-  Items().CreateItem(ItemManager::kDiamondItemID, 60, 1);
+  Items().CreateItem(ItemManager::GoldItemID, 2000, 1);
+  Items().CreateItem(ItemManager::DiamondItemID, 60, 1);
   std::vector<ItemPtr> drawn;
   // 50 diamonds for 1000 gold.
   ASSERT_TRUE(store::Buy(*Table::DataCache::Get<TableStore>(2), drawn));
@@ -168,7 +168,7 @@ TEST_F(MetaTest, DrawnStacksGoToOneStackAndOtherItemsArriveOneByOne) {
 
 TEST_F(MetaTest, AChestIsOpenedOneItemATapAfterItsPriceAndItemsAreTaken) {
   EnterMenu();
-  Items().CreateItem(ItemManager::kDiamondItemID, 100, 1);
+  Items().CreateItem(ItemManager::DiamondItemID, 100, 1);
   engine::widgets::EventContext click;
   click.sender = BaseWin::GetUiObject("BaseWin/Store/ChestOffer");
   Hub()->OnStoreBtnClick(click);
@@ -198,7 +198,7 @@ TEST_F(MetaTest, AChestIsOpenedOneItemATapAfterItsPriceAndItemsAreTaken) {
 
 TEST_F(MetaTest, StaminaIsBoughtPastTheCapAFewTimesADay) {
   EnterMenu();
-  Items().CreateItem(ItemManager::kDiamondItemID, 100, 1);
+  Items().CreateItem(ItemManager::DiamondItemID, 100, 1);
   Hub()->OnAddStrengthClick();
   auto* window = Window<BuyEnergyWin>("BuyEnergyWin");
   ASSERT_NE(window, nullptr);
@@ -244,7 +244,7 @@ TEST_F(MetaTest, PassRewardsAreHeldAtTheClaimAndPaidOnce) {
 TEST_F(MetaTest, PaidRewardsWaitForTheUnlockAndALevelBoughtIsHeldAtOnce) {
   EnterMenu();
   Token().TokenLevel = 1;
-  Items().CreateItem(ItemManager::kDiamondItemID, 500, 1);
+  Items().CreateItem(ItemManager::DiamondItemID, 500, 1);
   Hub()->OnClickBattlePassBtn();
   Frames(2);
   auto* window = Window<TokenWin>("TokenWin");

@@ -72,7 +72,7 @@ TEST_F(SignInTest, AnAwardOfTwoWeaponsMakesTwoWeapons) {
   menus_awards::Grant(3001, 2);
   EXPECT_EQ(Items().GetAllItemByType(eBagItemType::Weapon, 0).size(), before + 2);
   const int gold = Player().coinCount;
-  menus_awards::Grant(ItemManager::kGoldItemID, 250);
+  menus_awards::Grant(ItemManager::GoldItemID, 250);
   EXPECT_EQ(Player().coinCount, gold + 250) << "a stack grows by the count";
 }
 
