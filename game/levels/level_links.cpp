@@ -13,6 +13,7 @@
 #include "game/player/vehicle/player_skill_seams.h"
 #include "game/player/vehicle/robot_info.h"
 #include "game/player/vehicle/vehicle_controller.h"
+#include "game/skills/active/player_skill_mgr.h"
 
 namespace LevelLinks {
 
@@ -94,6 +95,12 @@ void PlayRobotState(const std::string& state, int layer) {
 
 void AbortSprint() {
   if (auto& abort = PlayerSkillSeams::Of().AbortDC) abort(0);
+}
+
+void AbortGuideAndAttach() {
+  PlayerSkillMgr& skills = PlayerSkillMgr::I();
+  skills.AbortGuide();
+  skills.AbortAC();
 }
 
 void LeaveSkills() {

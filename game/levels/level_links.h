@@ -43,6 +43,8 @@ void PlayRobotState(const std::string& state, int layer);
 // --- The player's skills ----------------------------------------------------------------
 // Ends a running sprint at once.
 void AbortSprint();
+// Ends the guide skill when it is the one running, and resets the attach skill.
+void AbortGuideAndAttach();
 // Every running player skill ends with the battle.
 void LeaveSkills();
 

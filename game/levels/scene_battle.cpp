@@ -134,6 +134,7 @@ void SceneBattle::OnFrame() {
 
 void SceneBattle::OnLevelPass(bool isPass) {
   LevelLinks::AbortSprint();
+  LevelLinks::AbortGuideAndAttach();
   LevelLinks::RemoveTempItems();
   if (isPass) {
     auto& guide = ServerDataManager::I().newGuideData();

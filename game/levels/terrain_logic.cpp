@@ -464,10 +464,10 @@ bool TerrainLogic::OnPass() {
   }
   Activate(PassActiveObjects, true);
   Trigger(PassAnimators, "OnPass");
-  UnlockGate(GatePassUI);
   BaseController* player = CombatSeamsOf().MainPlayerUnit.Get();
   if (PassBuffID > 0 && player && player->buffCtr)
     player->buffCtr->AddBuff(PassBuffID, 0, player->GetObjectPosition(), 0, 0, ReleaserType::ePlayerSkill, -1);
+  UnlockGate(GatePassUI);
   StopAllEnemyPoints();
   if (auto* car = dynamic_cast<NewCarController*>(player)) car->CollectDrops();
   SceneClean* mode = scene();

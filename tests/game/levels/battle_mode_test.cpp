@@ -12,6 +12,8 @@
 #include "game/levels/scene_clean.h"
 #include "game/services/hardware_level.h"
 #include "game/services/quality_settings.h"
+#include "game/skills/active/play_skill_base.h"
+#include "game/skills/active/player_skill_mgr.h"
 #include "tests/game/levels/battle_flow_fixture.h"
 
 namespace {
@@ -109,6 +111,18 @@ TEST_F(BattleModeTest, LeavingDuringTheSlowMotionLeavesNormalTime) {
   world().Destroy(&mode->gameObject());
   Frames(60);
   EXPECT_FLOAT_EQ(TimeScale(), 1);
+}
+
+// A passed level ends the guide drive that carried the vehicle over the line,
+// not only a sprint.
+TEST_F(BattleModeTest, PassingTheLevelEndsTheRunningGuideDrive) {
+  PlayerSkillMgr& skills = PlayerSkillMgr::I();
+  skills.BindGuideSkill(PlayerSkillMgr::kGuideSkillID);
+  skills.ExcuteGuide(false);
+  Frames(2);
+  ASSERT_TRUE(skills.Current && skills.Current->ID() == skills.m_SkillGuide && !skills.Current->HasEnded());
+  Mode()->OnLevelPass(true);
+  EXPECT_TRUE(!skills.Current || skills.Current->HasEnded());
 }
 
 // The scene's main light is the mode's own above the lowest tier, for the light
