@@ -30,18 +30,22 @@ struct DeepestOverlap : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* query = nullptr;
   float depth = 0;
   Vec3 out{0};
+  uint32_t slot = kNoSlot;  // what the deepest overlap is with
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return ContactResultCallback::needsCollision(proxy) && filter.Accepts(proxy);
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
+                           const btCollisionObjectWrapper* w1, int, int) override {
     const float d = -static_cast<float>(cp.getDistance());
     if (d <= depth) return 0;
     depth = d;
     // The normal points from the second object towards the first.
     const Vec3 n = FromBt(cp.m_normalWorldOnB);
-    out = w0->getCollisionObject() == query ? n : -n;
+    const bool first = w0->getCollisionObject() == query;
+    out = first ? n : -n;
+    const btCollisionObject* other = (first ? w1 : w0)->getCollisionObject();
+    slot = other ? static_cast<uint32_t>(other->getUserIndex()) : kNoSlot;
     return 0;
   }
 };
@@ -93,10 +97,14 @@ class Mover {
     return pos;
   }
 
+  // Steps out of what overlaps the capsule, deepest first. A step out is swept
+  // against everything but what it leaves, so a crowd pressing in can push the
+  // capsule up to a wall but never into it and out through its far side.
   Vec3 Recover(Vec3 pos) {
     btCollisionObject& probe = *world_.queryObject;
-    probe.setCollisionShape(const_cast<btConvexShape*>(shape_));
+    uint32_t leaving = 0;
     for (int i = 0; i < kRecoverIterations; ++i) {
+      probe.setCollisionShape(const_cast<btConvexShape*>(shape_));
       probe.setWorldTransform(btTransform(turn_, ToBt(pos)));
       DeepestOverlap cb;
       cb.m_collisionFilterGroup = -1;
@@ -104,10 +112,17 @@ class Mover {
       cb.filter = {&world_, Triggers::Ignore, controller_.colliderSlot, 0, &controller_.ignored};
       cb.query = &probe;
       world_.world->contactTest(&probe, cb);
-      if (cb.depth <= kAllowedPenetration) break;
-      pos += cb.out * (cb.depth + controller_.desc.skinWidth * 0.5f);
+      probe.setCollisionShape(nullptr);
+      if (cb.depth <= kAllowedPenetration || cb.slot == kNoSlot) break;
+      if (leaving == 0) leaving = world_.NextStamp();
+      world_.colliders[cb.slot].queryStamp = leaving;
+      const Vec3 out = cb.out * (cb.depth + controller_.desc.skinWidth * 0.5f);
+      const float length = math::Length(out);
+      SweepHit hit;
+      const float travel =
+          Sweep(pos, out, hit, leaving) ? std::max(hit.fraction * length - controller_.desc.skinWidth, 0.0f) : length;
+      pos += cb.out * travel;
     }
-    probe.setCollisionShape(nullptr);
     return pos;
   }
 
@@ -154,13 +169,13 @@ class Mover {
     return touched;
   }
 
-  bool Sweep(Vec3 pos, Vec3 motion, SweepHit& out) {
+  bool Sweep(Vec3 pos, Vec3 motion, SweepHit& out, uint32_t skipStamp = 0) {
     const btTransform from(turn_, ToBt(pos));
     const btTransform to(turn_, ToBt(pos + motion));
     SweepCallback cb(from.getOrigin(), to.getOrigin());
     cb.m_collisionFilterGroup = -1;
     cb.m_collisionFilterMask = static_cast<int>(mask_);
-    cb.filter = {&world_, Triggers::Ignore, controller_.colliderSlot, 0, &controller_.ignored};
+    cb.filter = {&world_, Triggers::Ignore, controller_.colliderSlot, skipStamp, &controller_.ignored};
     world_.world->convexSweepTest(shape_, from, to, cb);
     if (!cb.hasHit()) return false;
     out.slot = static_cast<uint32_t>(cb.m_hitCollisionObject->getUserIndex());

@@ -143,6 +143,19 @@ TEST(CharacterController, StepsOutOfWhatMovedIntoIt) {
   EXPECT_NEAR(w.Position().z, -0.7f, 0.03f);
 }
 
+// A crowd shoves the walker against a thin wall behind it: it steps out up to the
+// wall, never into it and out on the far side.
+TEST(CharacterController, StepsOutOfAShoveOnlyAsFarAsTheWallBehindIt) {
+  Walker w;
+  AddBox(w.world, {0, 1, -1.2f}, {20, 2, 0.4f});  // a thin wall, its near face at z = -1
+  // Something has moved into the walker from the front, 1.25 m deep: its own way
+  // out would carry the capsule's centre past the wall's middle.
+  AddBox(w.world, {0, 1, 0.25f}, {2, 2, 2});  // its near face at z = -0.75
+  for (int i = 0; i < 3; ++i) w.world.Move(w.controller, {0, 0, 0}, kStep);
+  EXPECT_GT(w.Position().z, -0.55f) << "pressed against the wall's near face, on this side";
+  EXPECT_NEAR(w.Position().y, 0.05f, 1e-3f);
+}
+
 TEST(RigidBodies, FallLandAndReadBackAfterTheStep) {
   PhysicsWorld world;
   AddBox(world, {0, -0.5f, 0}, {20, 1, 20});
