@@ -158,6 +158,7 @@ void BattleUI::StartUp() {
   if (engine::Animator* animator = SliderAnimator.Get()) animator->keepStateOnDisable = true;
   MainRect = gameObject().GetComponent<engine::canvas::RectTransform>();
   SetActive(BossHpObject, false);
+  bossBarShown_ = false;
   if (engine::GameObject* canvas = HitNumCanvas.Get()) textObjectPool = canvas->GetComponent<TextObjectPool>();
 }
 
@@ -230,11 +231,13 @@ void BattleUI::ShowBossHpBar(bool bShowArmBar) {
   if (!boss) return;
   if (!boss->activeSelf()) boss->SetActive(true);
   BossArmBar->gameObject().SetActive(bShowArmBar);
+  bossBarShown_ = true;
   ShowProgressUI(false);
   if (auto* animator = boss->GetComponent<engine::Animator>()) animator->SetTrigger("Show");
 }
 
 void BattleUI::HideBossHpBar(bool force) {
+  bossBarShown_ = false;
   if (engine::GameObject* boss = BossHpObject.Get()) {
     if (force) {
       boss->SetActive(false);

@@ -128,6 +128,8 @@ class BattleUI : public engine::Component {
   void ShowShootCritUI(bool show);
   void ShowBossHpBar(bool bShowArmBar);
   void HideBossHpBar(bool force);
+  // Between a ShowBossHpBar and the next HideBossHpBar.
+  bool IsBossHpBarShown() const { return bossBarShown_; }
   void SetBossCurHp(float fraction, float value);
   void SetBossCurArm(float fraction, float value);
   void AddHpBar(engine::GameObject* obj);
@@ -175,6 +177,7 @@ class BattleUI : public engine::Component {
   engine::Ref<BaseController> m_carController;
   std::map<std::string, engine::Ref<engine::GameObject>> guideShown_;  // the normal guide's children by name
   bool started_ = false;
+  bool bossBarShown_ = false;
 };
 
 // The random challenge's HUD: an accessory counter bar in place of the level strip.

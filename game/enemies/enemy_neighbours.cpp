@@ -104,6 +104,11 @@ bool ShowBossBar(float ratio, float value, std::optional<float> armourRatio, flo
   return true;
 }
 
+bool BossBarShown() {
+  const BattleUI* hud = Hud();
+  return hud && hud->IsBossHpBarShown();
+}
+
 void FindBakedAnimation(EnemyController& enemy) {
   if (enemy.GPUAnimationController) return;
   if (engine::Animator* animator = enemy.animator.Get())

@@ -46,6 +46,7 @@ void PlayGuardedBarHit(EnemyController& enemy);
 // False when there is no battle screen to show it on.
 bool ShowBossBar(float ratio, float value, std::optional<float> armourRatio, float armourValue, bool show,
                  bool withArmour);
+bool BossBarShown();
 
 // ---- looks and baked animation
 void FindBakedAnimation(EnemyController& enemy);

@@ -553,7 +553,9 @@ std::optional<UpdateEnemys::BossBarValues> UpdateEnemys::BossBar() const {
 void UpdateEnemys::UpdateBossBar() {
   const std::optional<BossBarValues> bar = BossBar();
   if (!bar) return;
-  const bool show = !AllEnemys.empty() && !bShowHp;
+  // Shown from the first spawn to the end rule: when a segment behind, cleared
+  // while this point was streamed in ahead, has taken the bar down, it goes up again.
+  const bool show = !AllEnemys.empty() && (!bShowHp || !EnemyNeighbours::BossBarShown());
   if (EnemyNeighbours::ShowBossBar(bar->hpRatio, bar->hp, bar->armourRatio, bar->armour.value_or(0), show,
                                    MaxSplitBossArm > 0) &&
       show)
