@@ -70,6 +70,11 @@ void SceneMgr::OnCreate() {
 // Runs before the first login mode's start: its data set-up reads `configs`.
 void SceneMgr::OnStart() {
   AppPauseTimeStame = 0;
+  if (IsShowPipeUI) {
+    auto* pipeline = gameObject().AddComponent<PipeLineSettings>();
+    pipeline->ShowSettingGUI = true;
+    _PipeLineSettings = pipeline;
+  }
   configs = GameConfigs::Current().configs();
   if (IsShowFps) FPS = gameObject().AddComponent<UpdateFPS>();
   ServerTimeManager::I().InitServerTime();

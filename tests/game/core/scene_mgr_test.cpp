@@ -1,4 +1,5 @@
 #include "engine/assets/asset_cache.h"
+#include "engine/platform/settings.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_pool.h"
 #include "game/core/login_win.h"
@@ -6,6 +7,8 @@
 #include "game/core/scene_login.h"
 #include "game/core/ui_manager.h"
 #include "game/data/server_data_manager.h"
+#include "game/services/hardware_level.h"
+#include "game/services/render_scripts.h"
 #include "tests/game/core/scene_flow_fixture.h"
 
 namespace scene_test {
@@ -52,6 +55,22 @@ TEST_F(SceneFlowTest, TheFrameRateIsNotDrawnUnlessAskedFor) {
   Scenes();
   Frames(2);
   EXPECT_FALSE(Scenes().FPS);
+  EXPECT_FALSE(Scenes()._PipeLineSettings);
+}
+
+// Asked for, the device overlay shows the benchmark's figures and the stored quality level.
+TEST_F(SceneFlowTest, TheDeviceOverlayShowsWhenAskedFor) {
+  app->AddService<engine::Settings>((folder / "user" / "settings.txt").string()).SetInt("QualtyLevel", 2);
+  Scenes().IsShowPipeUI = true;
+  Frames(2);
+  auto* overlay = dynamic_cast<PipeLineSettings*>(Scenes()._PipeLineSettings.Get());
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->ShowSettingGUI);
+  HardwareLevel::I().CurInfo.CPUFrequency = 2400;
+  const std::vector<std::string> lines = overlay->Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "CPU :2400");
+  EXPECT_EQ(lines[3], "Q :2");
 }
 
 TEST_F(SceneFlowTest, GoingToTheLoginClearsListenersSoundsPlayerAndHud) {
