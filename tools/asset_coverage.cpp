@@ -60,6 +60,7 @@ constexpr Allowed kNoWayIn[] = {
     {"component", "SceneTreeChallenge", "the scene manager adds the mode of the scene's type"},
     {"component", "SelectPlanetAreaController", "the planet page adds it"},
     {"component", "UpdateFPS", "the --show-fps switch adds it"},
+    {"component", "PipeLineSettings", "the --pipeline-panel switch adds it"},
     {"component", "WorldlingLoadAsync", "an enemy launcher adds it while it loads"},
     {"component", "JolterImpulseScript", "a developer's camera-shake key for trying impulses; no player meets it"},
     {"component", "GroupAI.GroupAI_UseSkill_2", "no captain ever hands a squad this task"},

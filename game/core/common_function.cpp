@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/animation/animator.h"
+#include "engine/base/log.h"
 #include "engine/effects/particle_system.h"
 #include "engine/graphics/graphics.h"
 #include "game/core/delayed_components.h"
@@ -286,6 +287,12 @@ std::string CommonFunction::GetMouldObjectName(std::string_view MouldName) {
   if (MouldName.empty()) return {};
   const size_t slash = MouldName.rfind('/');
   return std::string(slash == std::string_view::npos ? MouldName : MouldName.substr(slash + 1));
+}
+
+float CommonFunction::GetAnimatorLengthByName(const engine::Animator* ani, std::string_view name) {
+  const float length = ani ? ani->ClipLength(name) : 0.0f;
+  engine::LogInfo("{} length: {}", name, length);
+  return length;
 }
 
 engine::Vec2 CommonFunction::World2UI(engine::Vec3 position, engine::Vec2 uiSize) {

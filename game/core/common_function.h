@@ -24,6 +24,10 @@ struct RangeValue {
   float DampValue = 0;
 };
 
+namespace engine {
+class Animator;
+}
+
 namespace Common {
 
 class ColliderBuffers;
@@ -148,6 +152,9 @@ class CommonFunction {
   static std::string ReplaceStringByTemplateVars(std::string_view str, const std::map<std::string, std::string>& vars);
   // The last "/"-separated part of a template path.
   static std::string GetMouldObjectName(std::string_view MouldName);
+  // Seconds of the first clip of the animator's controller named `name`; 0 when
+  // none. The figure is written to the console too.
+  static float GetAnimatorLengthByName(const engine::Animator* ani, std::string_view name);
 
   // T on Target, else on it and its parents, else on it and its children.
   template <class T>

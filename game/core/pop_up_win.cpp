@@ -5,6 +5,7 @@
 #include "engine/widgets/kinds.h"
 #include "engine/widgets/widget.h"
 #include "game/core/blog.h"
+#include "game/core/common_function.h"
 #include "game/core/event_manager.h"
 #include "game/data/data_cache.h"
 #include "game/data/localization_manager.h"
@@ -21,17 +22,6 @@ using engine::widgets::Component;
 using engine::widgets::Controller;
 using engine::widgets::Text;
 using engine::widgets::Widget;
-
-// "{0}", "{1}" ... from the comma-separated values.
-std::string ReplaceStringByParam(std::string text, std::string_view values) {
-  int index = 0;
-  for (std::string_view value : engine::Split(values, ',')) {
-    const std::string mark = "{" + std::to_string(index++) + "}";
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-      text.replace(at, mark.size(), value);
-  }
-  return text;
-}
 
 void SetChildText(Component* owner, std::string_view child, const std::string& text) {
   if (!owner) return;
@@ -71,8 +61,8 @@ void PopUpWin::InitData() {
   if (!StringParam.empty()) {
     const auto parts = engine::Split(StringParam, ';');
     if (parts.size() == 3) {
-      if (parts[0] != "null") applyCaption = ReplaceStringByParam(applyCaption, parts[0]);
-      if (parts[1] != "null") cancelCaption = ReplaceStringByParam(cancelCaption, parts[1]);
+      if (parts[0] != "null") applyCaption = Common::CommonFunction::ReplaceStringByParam(applyCaption, parts[0]);
+      if (parts[1] != "null") cancelCaption = Common::CommonFunction::ReplaceStringByParam(cancelCaption, parts[1]);
       if (parts[2] != "null")
         for (std::string_view piece : engine::Split(parts[2], '|')) {
           const auto fields = engine::Split(piece, ',');

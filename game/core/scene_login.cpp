@@ -3,10 +3,14 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "engine/base/value.h"
 #include "engine/scene/application.h"
 #include "game/core/blog.h"
 #include "game/core/panel_manager.h"
@@ -26,20 +30,21 @@ struct Change {
   void (*apply)();
 };
 
-// Two to four dot-separated whole numbers; false for anything else.
-bool ValidVersion(const std::string& text) {
-  int parts = 0;
-  size_t start = 0;
-  while (true) {
-    const size_t dot = text.find('.', start);
-    const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return false;
-    ++parts;
-    if (dot == std::string::npos) break;
-    start = dot + 1;
+// Two to four dot-separated whole numbers, compared as numbers: "1.02" is "1.2",
+// while "1.2" and "1.2.0" are two versions. Nothing for anything else.
+std::optional<std::vector<int>> ParseVersion(std::string_view text) {
+  std::vector<int> parts;
+  for (std::string_view part : engine::Split(text, '.')) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || error != std::errc() || end != part.data() + part.size() || value < 0) return std::nullopt;
+    parts.push_back(value);
   }
-  return parts >= 2 && parts <= 4;
+  if (parts.size() < 2 || parts.size() > 4) return std::nullopt;
+  return parts;
 }
+
+bool ValidVersion(const std::string& text) { return ParseVersion(text).has_value(); }
 
 bool CopyOver(const fs::path& from, const fs::path& to) {
   std::error_code error;
@@ -143,11 +148,12 @@ void SceneLogin::CheckVersion(const std::string& localpath, const std::string& a
   const std::string localVersion = GetVersion(localpath);
   const std::string apkVersion = GetVersion(apkpath);
   if (localVersion.empty() || apkVersion.empty()) return;
-  if (!ValidVersion(apkVersion)) {
+  const auto apk = ParseVersion(apkVersion);
+  if (!apk) {
     BLog::LogError("数据变更文件版本号错误: {}", apkVersion);
     return;
   }
-  if (localVersion != apkVersion) CopyOver(apkpath, localpath);
+  if (ParseVersion(localVersion) != apk) CopyOver(apkpath, localpath);
 }
 
 std::string SceneLogin::CheckFile(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/base/wall_clock.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
@@ -69,6 +70,11 @@ void SceneMgr::OnCreate() {
 // Runs before the first login mode's start: its data set-up reads `configs`.
 void SceneMgr::OnStart() {
   AppPauseTimeStame = 0;
+  if (IsShowPipeUI) {
+    auto* pipeline = gameObject().AddComponent<PipeLineSettings>();
+    pipeline->ShowSettingGUI = true;
+    _PipeLineSettings = pipeline;
+  }
   configs = GameConfigs::Current().configs();
   if (IsShowFps) FPS = gameObject().AddComponent<UpdateFPS>();
   ServerTimeManager::I().InitServerTime();
@@ -103,6 +109,8 @@ void SceneMgr::LeaveCurrentMode() {
   mode->LeaveScene();
   if (mode->IsAlive()) world().Destroy(&mode->gameObject());
   currentScene_ = nullptr;
+  // What only the old scene held goes now; the template caches keep theirs.
+  app().assets().ReleaseUnused();
 }
 
 void SceneMgr::GotoScene(eSceneType type) {
@@ -224,6 +232,8 @@ void SceneMgr::InitTestScene(uint32_t sceneID, uint32_t subSceneID, eSceneType t
   MainPlayerComponent();
   if (auto& car = SceneSeams::Of().GiveTestSceneCar) car();
   mode->InitLevel();
+  GamePool::I().EnableRecyle();
+  GameEffectPool::I().EnableRecyle();
 }
 
 void SceneMgr::LoadScene(const std::string& /*scenename*/) {

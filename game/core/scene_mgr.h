@@ -53,9 +53,10 @@ class SceneMgr : public BMonoSingleton<SceneMgr> {
   engine::Ref<engine::Component> MainCam;  // the battle scene's main camera
   SceneBase* CurrentScene() const { return currentScene_.Get(); }
   std::shared_ptr<Property::LevelProperty> levelProperty;
-  bool bSceneChange = false;           // a switch is in progress
-  bool IsShowFps = false;              // the frame-rate overlay, for development only (--show-fps)
-  engine::Ref<engine::Component> FPS;  // the frame-rate overlay, when shown
+  bool bSceneChange = false;                         // a switch is in progress
+  bool IsShowFps = false;                            // the frame-rate overlay, for development only (--show-fps)
+  engine::Ref<engine::Component> FPS;                // the frame-rate overlay, when shown
+  engine::Ref<engine::Component> _PipeLineSettings;  // the device-figure overlay, when shown
   bool IsShowPipeUI = false;
   bool IsGameOver = false;
   bool IsSkipNewGuide = false;

@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "engine/base/log.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/settings.h"
 #include "engine/render/ui/ui_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "game/combat/zones/ground_collider_damage.h"
 #include "game/core/game_pool.h"
+#include "game/services/hardware_level.h"
 
 ENGINE_REGISTER_COMPONENT(SetSceneFog, "SetSceneFog");
 ENGINE_REGISTER_COMPONENT(RenderSettingsComponent, "RenderSettingsComponent");
@@ -23,6 +26,7 @@ ENGINE_REGISTER_COMPONENT(ChromaticAberrationTool, "ChromaticAberrationTool");
 ENGINE_REGISTER_COMPONENT(BloomTool, "BloomTool");
 ENGINE_REGISTER_COMPONENT(VignetteTool, "VignetteTool");
 ENGINE_REGISTER_COMPONENT(UpdateFPS, "UpdateFPS");
+ENGINE_REGISTER_COMPONENT(PipeLineSettings, "PipeLineSettings");
 
 namespace {
 
@@ -220,6 +224,24 @@ constexpr int kScaleHeight = 800;        // one step of scale per 800 pixels of 
 constexpr int kMarginWidth = 400;        // 10 pixels of right margin per 400 of width
 }  // namespace
 
+OverlayRenderer::OverlayRenderer() = default;
+OverlayRenderer::~OverlayRenderer() = default;
+
+engine::ui::UiRenderer* OverlayRenderer::Get(engine::Application& app, std::string_view what) {
+  auto* graphics = app.FindService<engine::Graphics>();
+  if (!graphics || !graphics->renderer() || failed_) return nullptr;
+  if (!renderer_) {
+    try {
+      renderer_ = std::make_unique<engine::ui::UiRenderer>();
+    } catch (const std::exception& error) {
+      failed_ = true;
+      engine::LogError("{} overlay: no UI renderer: {}", what, error.what());
+      return nullptr;
+    }
+  }
+  return renderer_.get();
+}
+
 UpdateFPS::UpdateFPS() = default;
 UpdateFPS::~UpdateFPS() = default;
 
@@ -247,18 +269,9 @@ void UpdateFPS::OnFrame() {
 }
 
 void UpdateFPS::OnGUI() {
-  auto* graphics = app().FindService<engine::Graphics>();
-  if (!graphics || !graphics->renderer() || rendererFailed_) return;
-  if (!renderer_) {
-    try {
-      renderer_ = std::make_unique<engine::ui::UiRenderer>();
-    } catch (const std::exception& error) {
-      rendererFailed_ = true;
-      engine::LogError("frame-rate overlay: no UI renderer: {}", error.what());
-      return;
-    }
-  }
-  const engine::IVec2 screen = graphics->targetSize();
+  engine::ui::UiRenderer* renderer = renderer_.Get(app(), "frame-rate");
+  if (!renderer) return;
+  const engine::IVec2 screen = app().Service<engine::Graphics>().targetSize();
   const int scale = screen.y / kScaleHeight;
   text = fmt::format("FPS:{:02.0f}", _FPS);
   engine::ui::TextStyle style;
@@ -268,9 +281,55 @@ void UpdateFPS::OnGUI() {
   style.verticalAlign = engine::ui::VerticalAlign::Top;
   const float width = static_cast<float>(screen.x - (screen.x / kMarginWidth) * 10);
   const engine::ui::Rect area{0, static_cast<float>(scale * 10), width, static_cast<float>(screen.y)};
-  renderer_->BeginFrame(screen);
-  renderer_->DrawText(renderer_->LayoutText(text, style, engine::Vec2(width, 0)), area);
-  renderer_->EndFrame();
+  renderer->BeginFrame(screen);
+  renderer->DrawText(renderer->LayoutText(text, style, engine::Vec2(width, 0)), area);
+  renderer->EndFrame();
+}
+
+namespace {
+constexpr float kDeviceLineSize = 50;       // design units, bold white
+constexpr float kDeviceListTop = 100;       // design units of space above the first line
+constexpr float kDeviceLineMinWidth = 400;  // design units
+constexpr float kDeviceLineMaxWidth = 1080;
+}  // namespace
+
+std::vector<std::string> PipeLineSettings::Lines() const {
+  const HardwareInfo& info = HardwareLevel::I().CurInfo;
+  const auto* settings = app().FindService<engine::Settings>();
+  const int quality = settings ? settings->GetInt("QualtyLevel", 0) : 0;
+  return {fmt::format("GPU :{}", info.RenderScore), fmt::format("CPU :{}", info.CPUFrequency),
+          fmt::format("Mem :{}", info.SysMemory), fmt::format("Q :{}", quality)};
+}
+
+void PipeLineSettings::OnEnable() {
+  if (auto* graphics = app().FindService<engine::Graphics>()) graphics->overlay.Add(this, &PipeLineSettings::OnGUI);
+}
+
+void PipeLineSettings::OnDisable() {
+  if (auto* graphics = app().FindService<engine::Graphics>()) graphics->overlay.Remove(this, &PipeLineSettings::OnGUI);
+}
+
+void PipeLineSettings::OnGUI() {
+  if (!ShowSettingGUI) return;
+  engine::ui::UiRenderer* renderer = renderer_.Get(app(), "device");
+  if (!renderer) return;
+  const engine::IVec2 screen = app().Service<engine::Graphics>().targetSize();
+  engine::ui::TextStyle style;
+  style.size = kDeviceLineSize;
+  style.weight = engine::ui::FontWeight::Bold;
+  style.color = engine::Color::White();
+  renderer->BeginFrame(screen);
+  // Laid out down from the design screen's top-left corner.
+  renderer->PushSpace(renderer->Fit().DesignToPixelYDown());
+  float top = kDeviceListTop;
+  for (const std::string& line : Lines()) {
+    const engine::ui::TextLayout layout = renderer->LayoutText(line, style, engine::Vec2(kDeviceLineMaxWidth, 0));
+    const float width = std::clamp(layout.extent.x, kDeviceLineMinWidth, kDeviceLineMaxWidth);
+    renderer->DrawText(layout, engine::ui::Rect{0, top, width, layout.lineHeight});
+    top += layout.lineHeight;
+  }
+  renderer->PopTransform();
+  renderer->EndFrame();
 }
 
 // --- Laser ground trail ---------------------------------------------------------------------

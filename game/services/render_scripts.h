@@ -1,15 +1,18 @@
 #pragma once
 // Scene components that set the look: fog and ambient light, a renderer's draw
 // order, the post-processing tools that keep a volume's overrides and their own
-// fields in step, and the frame-rate overlay.
+// fields in step, and the frame-rate and device-figure overlays.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
 #include "engine/scene/component.h"
 
 namespace engine {
+class Application;
 class MeshRenderer;
 class PostVolume;
 struct BloomOverride;
@@ -106,6 +109,20 @@ class VignetteTool : public engine::Component {
   void ReadBack(const engine::VignetteOverride& o);
 };
 
+// The renderer of an on-screen overlay, made on its first use; none (and logged
+// once) where the graphics cannot make one.
+class OverlayRenderer {
+ public:
+  OverlayRenderer();
+  ~OverlayRenderer();
+  // Null without a graphics target, or when making the renderer failed.
+  engine::ui::UiRenderer* Get(engine::Application& app, std::string_view what);
+
+ private:
+  std::unique_ptr<engine::ui::UiRenderer> renderer_;
+  bool failed_ = false;
+};
+
 // The frame rate in the screen's lower right, measured over half-second windows of real time.
 class UpdateFPS : public engine::Component {
  public:
@@ -125,8 +142,25 @@ class UpdateFPS : public engine::Component {
   void OnGUI();
 
  private:
-  std::unique_ptr<engine::ui::UiRenderer> renderer_;
-  bool rendererFailed_ = false;
+  OverlayRenderer renderer_;
+};
+
+// A developer overlay: the device's benchmark figures and the stored quality
+// level, in a column at the screen's upper left, while ShowSettingGUI is on.
+class PipeLineSettings : public engine::Component {
+ public:
+  bool ShowSettingGUI = false;
+
+  // The four lines, in order: render score, CPU frequency, memory, quality level.
+  std::vector<std::string> Lines() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // The overlay pass.
+  void OnGUI();
+
+ private:
+  OverlayRenderer renderer_;
 };
 
 // A beam that scorches the ground: on every physics step a ray from RayStart along

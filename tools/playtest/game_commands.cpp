@@ -49,6 +49,8 @@ bool ReadSwitches(const Line& line, const fs::path& scriptFolder, StartSwitches&
       next.game.debugCommand = true;
     } else if (arg == "--show-fps") {
       next.game.showFps = true;
+    } else if (arg == "--pipeline-panel") {
+      next.game.showPipeUI = true;
     } else if (arg == "--log-files") {
       next.game.logFiles = true;
     } else if (arg == "--time-host" && hasValue) {
@@ -60,8 +62,10 @@ bool ReadSwitches(const Line& line, const fs::path& scriptFolder, StartSwitches&
         return false;
       }
     } else {
-      why = "start-with takes --debug-command, --show-fps, --log-files, --time-host HOST and --shipped FOLDER, not " +
-            arg;
+      why =
+          "start-with takes --debug-command, --show-fps, --pipeline-panel, --log-files, --time-host HOST and --shipped "
+          "FOLDER, not " +
+          arg;
       return false;
     }
   }

@@ -51,6 +51,11 @@ TEST_F(DataChangeTest, AChangeIsAppliedOnceForEachVersion) {
   Login();  // the same version: the mark holds
   EXPECT_EQ(IdleStart(), 700);
 
+  SetIdleStart(600);
+  Ship(ChangeFile("1.02", "true"));  // the same version written otherwise: the mark holds
+  Login();
+  EXPECT_EQ(IdleStart(), 600);
+
   Ship(ChangeFile("1.2.0", "true"));  // another version, though the same number
   Login();
   EXPECT_EQ(IdleStart(), 0);

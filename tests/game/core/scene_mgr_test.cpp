@@ -1,9 +1,14 @@
+#include "engine/assets/asset_cache.h"
+#include "engine/platform/settings.h"
 #include "game/core/event_manager.h"
+#include "game/core/game_pool.h"
 #include "game/core/login_win.h"
 #include "game/core/panel_manager.h"
 #include "game/core/scene_login.h"
 #include "game/core/ui_manager.h"
 #include "game/data/server_data_manager.h"
+#include "game/services/hardware_level.h"
+#include "game/services/render_scripts.h"
 #include "tests/game/core/scene_flow_fixture.h"
 
 namespace scene_test {
@@ -50,6 +55,22 @@ TEST_F(SceneFlowTest, TheFrameRateIsNotDrawnUnlessAskedFor) {
   Scenes();
   Frames(2);
   EXPECT_FALSE(Scenes().FPS);
+  EXPECT_FALSE(Scenes()._PipeLineSettings);
+}
+
+// Asked for, the device overlay shows the benchmark's figures and the stored quality level.
+TEST_F(SceneFlowTest, TheDeviceOverlayShowsWhenAskedFor) {
+  app->AddService<engine::Settings>((folder / "user" / "settings.txt").string()).SetInt("QualtyLevel", 2);
+  Scenes().IsShowPipeUI = true;
+  Frames(2);
+  auto* overlay = dynamic_cast<PipeLineSettings*>(Scenes()._PipeLineSettings.Get());
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->ShowSettingGUI);
+  HardwareLevel::I().CurInfo.CPUFrequency = 2400;
+  const std::vector<std::string> lines = overlay->Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "CPU :2400");
+  EXPECT_EQ(lines[3], "Q :2");
 }
 
 TEST_F(SceneFlowTest, GoingToTheLoginClearsListenersSoundsPlayerAndHud) {
@@ -142,6 +163,41 @@ TEST_F(SceneFlowTest, AnUnknownSubLevelLeavesThePlayerWhereHeIs) {
   Scenes().GotoScene(eSceneType::eSceneType_battleCommon);
   EXPECT_EQ(Scenes().CurrentScene(), menu);
   EXPECT_FALSE(Scenes().bSceneChange);
+}
+
+// Leaving a mode lets go of the assets that only the old scene held.
+TEST_F(SceneFlowTest, LeavingAModeReleasesAssetsNobodyHolds) {
+  struct Loaded {};
+  int reads = 0;
+  app->assets().RegisterLoader<Loaded>([&reads](engine::AssetCache&, const std::string&, auto&) {
+    ++reads;
+    return std::make_shared<Loaded>();
+  });
+  app->world().LoadFirstScene("LoginScene");
+  Scenes().GotoScene(eSceneType::eSceneType_MainUI);
+  Frames(3);
+  const auto held = app->assets().Load<Loaded>("CurveDatas.json");
+  app->assets().Load<Loaded>("DBDataChange.xml");
+  Scenes().InitLevels(400);
+  Scenes().CurSceneIndex = 0;
+  Scenes().GotoScene(eSceneType::eSceneType_battleCommon);
+  app->assets().Load<Loaded>("CurveDatas.json");
+  EXPECT_EQ(reads, 2);
+  app->assets().Load<Loaded>("DBDataChange.xml");
+  EXPECT_EQ(reads, 3);
+}
+
+// A battle set up inside the loaded scene parks its objects as a loaded one does.
+TEST_F(SceneFlowTest, ATestSceneSetUpInPlaceRecyclesItsObjects) {
+  app->world().LoadFirstScene("Battle1001");
+  Scenes().InitTestScene(200, 1001, eSceneType::eSceneType_Clean);
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(Mode()->levels, 1);
+  EXPECT_TRUE(Scenes().IsDebug);
+  EXPECT_TRUE(GamePool::I().bEnableRecyle);
+  EXPECT_TRUE(GameEffectPool::I().bEnableRecyle);
+  EXPECT_NE(GamePool::I().WorldlingPool(), nullptr);
+  EXPECT_NE(GameEffectPool::I().EffectObjectPool(), nullptr);
 }
 
 }  // namespace
