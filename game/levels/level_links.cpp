@@ -14,6 +14,7 @@
 #include "game/player/vehicle/robot_info.h"
 #include "game/player/vehicle/vehicle_controller.h"
 #include "game/skills/active/player_skill_mgr.h"
+#include "game/skills/scripted/skill_system.h"
 
 namespace LevelLinks {
 
@@ -120,6 +121,10 @@ void RemoveTempItems() { ItemManager::I().RemoveTempItem(); }
 
 void InitScriptedSkills() {
   if (auto& skills = SceneSeams::Of().InitSkills) skills();
+}
+
+void ResetScriptedSkills() {
+  if (Skill::SkillSystem::HasInstance()) Skill::SkillSystem::I().Reset();
 }
 
 void CountDailyTask(DailyTask task) {

@@ -55,6 +55,8 @@ engine::Animator* CameraAnimator();
 void RemoveTempItems();
 // Loads the scripted skills the enemies use.
 void InitScriptedSkills();
+// Forgets them with their idle skill objects; the next battle loads them anew.
+void ResetScriptedSkills();
 
 // --- The daily tasks ----------------------------------------------------------------------
 enum class DailyTask : int {

@@ -113,6 +113,7 @@ void SceneBattle::LeaveScene() {
   AllEnemys.clear();
   GamePool::I().Reset();
   GameEffectPool::I().Reset();
+  LevelLinks::ResetScriptedSkills();
   AudioManager::I().DisposeAll();
 }
 

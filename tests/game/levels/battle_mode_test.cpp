@@ -14,6 +14,8 @@
 #include "game/services/quality_settings.h"
 #include "game/skills/active/play_skill_base.h"
 #include "game/skills/active/player_skill_mgr.h"
+#include "game/skills/scripted/skill_base.h"
+#include "game/skills/scripted/skill_system.h"
 #include "tests/game/levels/battle_flow_fixture.h"
 
 namespace {
@@ -123,6 +125,24 @@ TEST_F(BattleModeTest, PassingTheLevelEndsTheRunningGuideDrive) {
   ASSERT_TRUE(skills.Current && skills.Current->ID() == skills.m_SkillGuide && !skills.Current->HasEnded());
   Mode()->OnLevelPass(true);
   EXPECT_TRUE(!skills.Current || skills.Current->HasEnded());
+}
+
+// Leaving a battle forgets the enemies' skill scripts and their idle skill
+// objects, so the next battle reads them anew.
+TEST_F(BattleModeTest, LeavingForgetsTheScriptedSkillsAndTheirIdleObjects) {
+  Skill::SkillSystem& scripts = Skill::SkillSystem::I();
+  constexpr uint32_t kId = 4000001;
+  scripts.ParseScript("skill(4000001)\nSkillDuration:1\n{\n}\n");
+  Skill::SkillBase* idle = scripts.GetSkillByID(kId);
+  ASSERT_NE(idle, nullptr);
+  scripts.AddSkillToPool(kId, idle);
+  ASSERT_EQ(scripts.IdleCount(kId), 1u);
+  engine::Ref<Skill::SkillBase> kept(idle);
+  Mode()->LeaveScene();
+  EXPECT_EQ(scripts.FindTemplate(kId), nullptr);
+  EXPECT_EQ(scripts.IdleCount(kId), 0u);
+  Frames(1);
+  EXPECT_FALSE(kept) << "the idle skill object went with the battle";
 }
 
 // The scene's main light is the mode's own above the lowest tier, for the light
