@@ -7,21 +7,7 @@
 namespace enemies_test {
 namespace {
 
-class BossBarTest : public EnemyTest {
- protected:
-  UpdateEnemys* BossPoint(int npcID, int thresholds, float hpRate) {
-    engine::GameObject* object = app->world().CreateObject("Boss" + std::to_string(++points));
-    UpdateEnemys* point = object->AddComponent<UpdateEnemys>();
-    point->NpcID = npcID;
-    point->InitEnemyCount = thresholds;
-    point->SetUpdateThresholds(thresholds);
-    point->IsBoss = true;
-    point->EnemyLevelHpRate = hpRate;
-    point->ranges.push_back({0, &object->transform()});
-    point->Init();
-    return point;
-  }
-};
+using BossBarTest = EnemyTest;
 
 TEST_F(BossBarTest, TheBarStartsFullAndFallsByWhatEachBossLost) {
   // Two brutes at ten times their row: 1000 health and 500 armour each.

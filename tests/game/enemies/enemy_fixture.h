@@ -176,6 +176,20 @@ class EnemyTest : public ::testing::Test {
     point->Init();
     return point;
   }
+  // A running boss point of `npcID` fielding `bosses` at once, its totals at `hpRate`.
+  UpdateEnemys* BossPoint(int npcID, int bosses = 1, float hpRate = 1, float summonRadius = 0) {
+    engine::GameObject* object = app->world().CreateObject("Boss" + std::to_string(++points));
+    UpdateEnemys* point = object->AddComponent<UpdateEnemys>();
+    point->NpcID = npcID;
+    point->InitEnemyCount = bosses;
+    point->SetUpdateThresholds(bosses);
+    point->IsBoss = true;
+    point->EnemyLevelHpRate = hpRate;
+    point->ranges.push_back({0, &object->transform()});
+    if (summonRadius > 0) point->summonRanges.push_back({summonRadius, &object->transform()});
+    point->Init();
+    return point;
+  }
   EnemyController* Enemy(UpdateEnemys* point, size_t i) { return point->AllEnemys.at(i).Live(); }
   // The one enemy of a fresh point of `npcID`, out after its first frame at the table's values.
   EnemyController* OneOf(int npcID) {

@@ -99,6 +99,41 @@ TEST_F(ShippedEnemiesTest, APackComesWithItsCaptainAndEverySoldierJoinsIt) {
   }
 }
 
+// The bosses that call a swarm call it again whenever it thins out, so their
+// point waits for the boss alone: the swarm shot down, however much of it, never
+// ends the fight, and the bar stands for the boss.
+TEST_F(ShippedEnemiesTest, ABossThatCallsItsSwarmFallsOnlyWithItself) {
+  for (int bossRow : {3, 500003}) {
+    SCOPED_TRACE(bossRow);
+    UpdateEnemys* point = BossPoint(bossRow);
+    Frames(1);
+    EnemyController* boss = Enemy(point, 0);
+    ASSERT_TRUE(boss);
+    EXPECT_FLOAT_EQ(point->MaxSplitBossHp, boss->MaxHP());
+
+    constexpr int kSwarm = 8;
+    UpdateEnemys* swarm = Point(1, kSwarm, kSwarm, 4);
+    swarm->EnemyLevelHpRate = 1;
+    Frames(2);
+    for (int i = 0; i < kSwarm; ++i) {
+      EnemyController* grunt = Enemy(swarm, i);
+      ASSERT_TRUE(grunt);
+      boss->AddSummonEnemy(&grunt->gameObject());
+      Kill(grunt);
+      Frames(1);
+    }
+    EXPECT_LT(point->progress(), 1.0f) << "the swarm alone cleared the boss";
+    EXPECT_TRUE(point->bUpdateEnemy());
+    ASSERT_TRUE(point->BossBar());
+    EXPECT_FLOAT_EQ(point->BossBar()->hpRatio, 1.0f);
+
+    Kill(boss);
+    Frames(2);
+    EXPECT_GE(point->progress(), 1.0f);
+    EXPECT_FALSE(point->bUpdateEnemy());
+  }
+}
+
 // What a kill leaves where it happened (its burst, a crushed body's burst, the
 // burst of a body that vanishes, a rocket's end) is held by nobody, so each of
 // those effects sends itself back to the effect pool under its own name.

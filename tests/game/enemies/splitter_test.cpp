@@ -13,19 +13,7 @@ constexpr int kSplitter = 600003, kHalf = 600004, kShard = 600005;
 class SplitterTest : public EnemyTest {
  protected:
   bool Shipped() const override { return true; }
-  UpdateEnemys* BossPoint() {
-    engine::GameObject* object = app->world().CreateObject("Pit");
-    UpdateEnemys* point = object->AddComponent<UpdateEnemys>();
-    point->NpcID = kSplitter;
-    point->InitEnemyCount = 1;
-    point->SetUpdateThresholds(1);
-    point->IsBoss = true;
-    point->EnemyLevelHpRate = 1;
-    point->ranges.push_back({0, &object->transform()});
-    point->summonRanges.push_back({3, &object->transform()});
-    point->Init();
-    return point;
-  }
+  UpdateEnemys* BossPoint() { return EnemyTest::BossPoint(kSplitter, 1, 1, 3); }
   // The living enemies of the point of one row.
   std::vector<EnemyController*> Living(UpdateEnemys* point, int row) {
     std::vector<EnemyController*> found;

@@ -2,8 +2,8 @@
 // against a set number. A point without one measures its progress by the enemies
 // spawned so far, so with the rest of its batch still queued the first kill reads
 // as the point cleared, and a wave (or the gate) passes before its enemies have
-// come. A boss point is left without one: with it, the swarm its boss calls would
-// count towards the point, and a few of them shot would end the boss.
+// come. A boss point waits for its one boss: that gives it its bar and its
+// slow-motion end.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,7 +59,7 @@ TEST_F(LevelsTest, EveryCampaignSpawnPointWaitsForASetNumberOfKills) {
         SCOPED_TRACE(point->gameObject().name());
         ++points;
         if (point->IsBoss) {
-          EXPECT_EQ(point->UpdateThresholds(), 0);
+          EXPECT_EQ(point->UpdateThresholds(), 1);
           EXPECT_EQ(point->InitEnemyCount, 1);
         } else {
           EXPECT_GE(point->UpdateThresholds(), point->InitEnemyCount);
