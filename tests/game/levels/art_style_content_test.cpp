@@ -1,6 +1,7 @@
 // The challenge rooms' dressing: a style number names one look wherever a room
 // is dressed in it, and every style a challenge row draws is one that each of
-// its dressed rooms can put up (a room without the drawn style stays bare).
+// its dressed rooms can put up (a room without the drawn style stays bare). A
+// room may carry a dressing for each family of looks it is shared by.
 #include <map>
 #include <set>
 #include <string>
@@ -43,9 +44,10 @@ TEST_F(LevelsTest, EveryDrawnArtStyleDressesItsRoomsAndEachNumberIsOneLook) {
       ASSERT_NE(made, nullptr);
       std::vector<SelectArtStyleController*> dressings;
       made->GetComponentsInChildren(dressings, true);
+      if (dressings.empty()) continue;
+      ++dressedRooms;
+      std::set<uint32_t> offered;  // by any of the room's dressings
       for (const SelectArtStyleController* dressing : dressings) {
-        ++dressedRooms;
-        std::set<uint32_t> offered;
         for (const AllStyles& style : dressing->ArtStyleList) {
           offered.insert(style.StyleID);
           ASSERT_FALSE(style.ArtModels.empty()) << style.StyleID;
@@ -53,8 +55,8 @@ TEST_F(LevelsTest, EveryDrawnArtStyleDressesItsRoomsAndEachNumberIsOneLook) {
           const auto [first, fresh] = looks.emplace(style.StyleID, style.ArtModels);
           EXPECT_EQ(first->second, style.ArtModels) << "style " << style.StyleID << " names two looks";
         }
-        for (uint32_t drawn : row.ArtStyle) EXPECT_TRUE(offered.count(drawn)) << "style " << drawn;
       }
+      for (uint32_t drawn : row.ArtStyle) EXPECT_TRUE(offered.count(drawn)) << "style " << drawn;
     }
   }
   EXPECT_GT(dressedRooms, 0);

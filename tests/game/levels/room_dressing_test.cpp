@@ -1,4 +1,4 @@
-// Dressing in the rooms and segments: each tank, pipe rack or drum stack stands
+// Dressing in the rooms and segments: each tank, pipe rack, crate or drum stack stands
 // flush against the walls beside it, or else so far off them that the vehicle
 // passes behind it with room to turn. A gap about the vehicle's width is a pocket
 // it noses into and cannot turn round in.
@@ -57,48 +57,61 @@ TEST_F(LevelsTest, CornerDressingLeavesNoGapTheVehicleCanWedgeIn) {
   constexpr float kWallThickness = 2.0f;  // m at most
   constexpr float kWallHeight = 2.0f;     // m at least
   const float roomy = width + 1.0f;       // m: the vehicle passes behind and turns
-  const char* rooms[] = {"FrozenBorn", "FrozenFightA", "FrozenFightB", "FrozenExplore", "FrozenBoss"};
-  const char* dressings[] = {"DressYardA", "DressYardB"};
+  struct Style {
+    std::string folder, spot;
+    std::vector<std::string> rooms, dressings;
+  };
+  const Style styles[] = {
+      {"Moulds/Levels/Frozen/Challenge/",
+       "Dressing",
+       {"FrozenBorn", "FrozenFightA", "FrozenFightB", "FrozenExplore", "FrozenBoss"},
+       {"DressYardA", "DressYardB"}},
+      {"Moulds/Levels/Challenge/",
+       "ArtDressing",
+       {"ChallengeBorn", "ChallengeFightA", "ChallengeFightB", "ChallengeExplore", "ChallengeBoss"},
+       {"DressScrapA", "DressScrapB", "DressDepotA", "DressDepotB"}},
+  };
   int measured = 0;
-  for (const char* roomName : rooms) {
-    for (const char* dressingName : dressings) {
-      SCOPED_TRACE(std::string(roomName) + " dressed " + dressingName);
-      engine::GameObject* room =
-          library.Instantiate(std::string("Moulds/Levels/Frozen/Challenge/") + roomName + ".mould");
-      ASSERT_NE(room, nullptr);
-      const std::vector<const engine::BoxCollider*> walls = BoxesUnder(*room);
-      engine::Transform* spot = room->transform().Find("Dressing");
-      ASSERT_NE(spot, nullptr);
-      engine::GameObject* dressing =
-          library.Instantiate(std::string("Moulds/Levels/Frozen/Challenge/") + dressingName + ".mould");
-      ASSERT_NE(dressing, nullptr);
-      dressing->transform().SetParent(spot, false);
-      // Every face a wall of the room turns inwards, whichever of its forms the
-      // layout keeps. A run of wall is long, thin and tall, unlike the floor or
-      // what stands against a wall (a banner's rack).
-      float west = -1e9f, east = 1e9f, south = -1e9f, north = 1e9f;
-      const engine::Vec3 centre = room->transform().position();
-      for (const engine::BoxCollider* box : walls) {
-        const Bounds b = BoundsOf(*box);
-        const float alongX = b.max.x - b.min.x, alongZ = b.max.z - b.min.z;
-        if (std::max(alongX, alongZ) < kRunOfWall || std::min(alongX, alongZ) > kWallThickness ||
-            b.max.y - b.min.y < kWallHeight)
-          continue;
-        if (alongZ > alongX) {  // a side running north to south
-          if (b.max.x < centre.x) west = std::max(west, b.max.x);
-          if (b.min.x > centre.x) east = std::min(east, b.min.x);
-        } else {
-          if (b.max.z < centre.z) south = std::max(south, b.max.z);
-          if (b.min.z > centre.z) north = std::min(north, b.min.z);
+  for (const Style& style : styles) {
+    for (const std::string& roomName : style.rooms) {
+      for (const std::string& dressingName : style.dressings) {
+        SCOPED_TRACE(roomName + " dressed " + dressingName);
+        engine::GameObject* room = library.Instantiate(style.folder + roomName + ".mould");
+        ASSERT_NE(room, nullptr);
+        const std::vector<const engine::BoxCollider*> walls = BoxesUnder(*room);
+        engine::Transform* spot = room->transform().Find(style.spot);
+        ASSERT_NE(spot, nullptr);
+        engine::GameObject* dressing = library.Instantiate(style.folder + dressingName + ".mould");
+        ASSERT_NE(dressing, nullptr);
+        dressing->transform().SetParent(spot, false);
+        // Every face a wall of the room turns inwards, whichever of its forms the
+        // layout keeps. A run of wall is long, thin and tall, unlike the floor or
+        // what stands against a wall (a banner's rack).
+        float west = -1e9f, east = 1e9f, south = -1e9f, north = 1e9f;
+        const engine::Vec3 centre = room->transform().position();
+        for (const engine::BoxCollider* box : walls) {
+          const Bounds b = BoundsOf(*box);
+          const float alongX = b.max.x - b.min.x, alongZ = b.max.z - b.min.z;
+          if (std::max(alongX, alongZ) < kRunOfWall || std::min(alongX, alongZ) > kWallThickness ||
+              b.max.y - b.min.y < kWallHeight)
+            continue;
+          if (alongZ > alongX) {  // a side running north to south
+            if (b.max.x < centre.x) west = std::max(west, b.max.x);
+            if (b.min.x > centre.x) east = std::min(east, b.min.x);
+          } else {
+            if (b.max.z < centre.z) south = std::max(south, b.max.z);
+            if (b.min.z > centre.z) north = std::min(north, b.min.z);
+          }
         }
-      }
-      for (const engine::BoxCollider* piece : BoxesUnder(*dressing)) {
-        const Bounds b = BoundsOf(*piece);
-        const float gaps[] = {b.min.x - west, east - b.max.x, b.min.z - south, north - b.max.z};
-        for (const float gap : gaps) {
-          if (gap > roomy * 2) continue;  // not beside this wall
-          ++measured;
-          EXPECT_TRUE(gap < kFlush || gap > roomy) << piece->gameObject().name() << " leaves a gap of " << gap << " m";
+        for (const engine::BoxCollider* piece : BoxesUnder(*dressing)) {
+          const Bounds b = BoundsOf(*piece);
+          const float gaps[] = {b.min.x - west, east - b.max.x, b.min.z - south, north - b.max.z};
+          for (const float gap : gaps) {
+            if (gap > roomy * 2) continue;  // not beside this wall
+            ++measured;
+            EXPECT_TRUE(gap < kFlush || gap > roomy)
+                << piece->gameObject().name() << " leaves a gap of " << gap << " m";
+          }
         }
       }
     }
