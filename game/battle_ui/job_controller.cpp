@@ -52,9 +52,9 @@ engine::Transform* TransformAccessArray::operator[](int index) const {
   return index >= 0 && index < count_ ? refs_[index].Get() : nullptr;
 }
 
-int TransformAccessArray::IndexOf(const engine::Transform* transform) const {
+int TransformAccessArray::IndexOf(const engine::Ref<engine::Transform>& transform) const {
   for (int i = 0; i < count_; ++i)
-    if (refs_[i].Get() == transform) return i;
+    if (refs_[i] == transform) return i;
   return -1;
 }
 
@@ -150,8 +150,11 @@ void JobController::AddToJobForEnemyHP(BaseController& enemy) {
 }
 
 void JobController::RemoveJobsForEnemyHP(BaseController& enemy) {
-  engine::Transform* node = enemy.HpAttachNode.Get();
-  if (!node || !m_HpNodeAccessArray.isCreated()) return;
+  // An enemy torn down with its children may have lost its node already; its
+  // entry is still found by the node's identity, or it would hold a slot for
+  // the rest of the run.
+  const engine::Ref<engine::Transform>& node = enemy.HpAttachNode;
+  if (node == engine::Ref<engine::Transform>() || !m_HpNodeAccessArray.isCreated()) return;
   CompleteJobs();
   const int index = m_HpNodeAccessArray.IndexOf(node);
   if (index < 0) return;

@@ -54,8 +54,9 @@ class TransformAccessArray {
   bool Add(engine::Transform* transform);
   void RemoveAtSwapBack(int index);
   engine::Transform* operator[](int index) const;
-  // -1 when none holds that transform.
-  int IndexOf(const engine::Transform* transform) const;
+  // -1 when none holds that transform. By identity: a transform destroyed since
+  // it was added is still found through a reference taken to it.
+  int IndexOf(const engine::Ref<engine::Transform>& transform) const;
   // Main thread, before the jobs: each live transform's world pose brought up to
   // date and its pointer taken, null for one that is gone.
   void Resolve();

@@ -73,15 +73,9 @@ void ShowArmorBar(EnemyController& enemy, bool show) {
 }
 
 void ShowHurtNumber(EnemyController& enemy, eHurtNumType type, int num) {
-  if (SceneMgr::I().bSceneChange) return;
   BattleUI* hud = Hud();
-  TextObjectPool* pool = hud ? hud->textObjectPool.Get() : nullptr;
-  Property::HurtNumInfo* info = enemy._EnemyProperty->hurtNumInfo.get();
-  if (!pool || !info) return;
-  HurtUI* number = pool->GetAvailableObject();
-  if (!number) return;
-  engine::Transform* over = enemy.HpAttachNode ? enemy.HpAttachNode.Get() : &enemy.transform();
-  number->ShowHurtUI(over, info->GetShowText(type, num), info->GetTriggerByType(type), info->GetTextColor(type));
+  ShowEnemyHurtNum(hud ? hud->textObjectPool.Get() : nullptr, enemy._EnemyProperty->hurtNumInfo.get(),
+                   enemy.HpAttachNode.Get(), enemy.transform(), type, num);
 }
 
 void PlayGuardedBarHit(EnemyController& enemy) {

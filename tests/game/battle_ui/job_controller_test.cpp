@@ -84,7 +84,11 @@ TEST_F(JobControllerTest, ABarWhoseNodeIsGoneKeepsItsPlace) {
   world().Destroy(&a.HpAttachNode->gameObject());
   Frames(2);
   ExpectNear(BarAt(a), before);
-  EXPECT_EQ(Jobs().Count(), 1) << "a node destroyed first cannot be found to remove";
+  EXPECT_EQ(Jobs().Count(), 1);
+  // Torn down after its node went: the entry still leaves, or it would hold a
+  // slot for the rest of the run.
+  Jobs().RemoveJobsForEnemyHP(a);
+  EXPECT_EQ(Jobs().Count(), 0);
 }
 
 TEST_F(JobControllerTest, TwiceAddedStaysTwiceAndPastCapacityTheUnitPlacesItsOwn) {
