@@ -93,8 +93,9 @@ void SmallLevelFinalScoreWin::SetLevelPass(bool isPass) {
 
   engine::widgets::Widget& banner = Required(*this, isPass ? "AnimationW" : "AnimationF");
   engine::widgets::Widget* title = ChildOf(&banner, isPass ? "TitleWin" : "TitleFail");
-  if (engine::widgets::Widget* text = ChildOf(title, "Level"))
-    text->SetText(GetLevelIndexString(scenes.CurSceneIndex) + "-" + GetLevelIndexString(scenes.CurPointIndex));
+  if (auto* text = dynamic_cast<engine::widgets::Text*>(ChildOf(title, "Level")))
+    text->SetVars(
+        {{"Level", GetLevelIndexString(scenes.CurSceneIndex)}, {"Part", GetLevelIndexString(scenes.CurPointIndex)}});
   if (engine::widgets::Widget* time = ChildOf(title, isPass ? "Time" : "TimeF"))
     time->SetText(BattleTimeText(level ? level->gameTimeSec : 0.0f));
 
