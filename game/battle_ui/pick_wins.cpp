@@ -201,15 +201,16 @@ void WeaponAccPickWin::SetAccessories(const std::vector<BattleRewardPtr>& items,
     if (!entry) continue;
     entry->SetData<BattleRewardPtr>(item);
     const std::optional<DisplayRow> row = DisplayRowOf(*item);
-    if (!row) {
-      if (item->type == BattleRewardItemType::WeaponAccessorie)
-        BLog::LogError("初始化挂件失败,挂件表没有配 ID:" + std::to_string(item->ItemID));
-      continue;
-    }
-    if (engine::widgets::Widget* name = entry->GetChild("AccessorisName")) name->SetText(Text(*row->name));
-    if (engine::widgets::Widget* icon = entry->GetChild("AccessorisIcon")) icon->SetIcon(kIconPackage + *row->icon);
-    if (engine::widgets::Controller* quality = entry->GetController("Quality")) quality->SetSelectedIndex(row->quality);
-    if (engine::widgets::Widget* explain = entry->GetChild("AccessorisExplain")) explain->SetText(Text(*row->dest));
+    if (!row && item->type == BattleRewardItemType::WeaponAccessorie)
+      BLog::LogError("初始化挂件失败,挂件表没有配 ID:" + std::to_string(item->ItemID));
+    // A pooled row still shows an earlier offer's item: one without a display row stays blank.
+    if (engine::widgets::Widget* name = entry->GetChild("AccessorisName")) name->SetText(row ? Text(*row->name) : "");
+    if (engine::widgets::Widget* icon = entry->GetChild("AccessorisIcon"))
+      icon->SetIcon(row ? kIconPackage + *row->icon : "");
+    if (engine::widgets::Controller* quality = entry->GetController("Quality"); quality && row)
+      quality->SetSelectedIndex(row->quality);
+    if (engine::widgets::Widget* explain = entry->GetChild("AccessorisExplain"))
+      explain->SetText(row ? Text(*row->dest) : "");
   }
   if (IsShowTips) ShowAccTips();
 }
@@ -356,6 +357,7 @@ void SkillPickWin::OnInit() {
     if (MainPlayerLogic* player = SceneMgr::I().MainPlayer()) player->PickUpPassiveSkill(skill);
   });
   OnClick(*this, "AD_Btn", [this] { OnBtnClose(); });
+  BattleWindows::ControllerOf(*this, "Ad").SetSelectedPage("False");
 }
 
 void SkillPickWin::BeforePause() {
@@ -368,7 +370,6 @@ void SkillPickWin::PickSkills(const std::vector<uint32_t>& SkillIDs) {
     Hide();
     return;
   }
-  BattleWindows::ControllerOf(*this, "Ad").SetSelectedPage("False");
   SkillList->RemoveChildrenToPool();
   for (uint32_t id : SkillIDs) {
     const Tablepassiveskills* row = Table::DataCache::Get<Tablepassiveskills>(id);
