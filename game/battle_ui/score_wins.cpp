@@ -278,12 +278,19 @@ void FinalScoreWin::InitLevelProgress() {
   LevelProgress->SetValue(0);
   if (passedSegments_ > 0) {
     const float seconds = std::max(1.0f, static_cast<float>(passedSegments_) / static_cast<float>(segments) * 2);
-    LevelProgress->TweenValue(passedSegments_, seconds);
+    // The last step of the animation ends it: the markers it reaches pass then.
+    engine::Ref<FinalScoreWin> self(this);
+    LevelProgress->TweenValue(passedSegments_, seconds, [self] {
+      if (FinalScoreWin* win = self.Get()) win->PassReachedMarkers();
+    });
   }
 }
 
 void FinalScoreWin::OnUpdate() {
-  if (!LevelProgress || !LevelProgress->tweening()) return;
+  if (LevelProgress && LevelProgress->tweening()) PassReachedMarkers();
+}
+
+void FinalScoreWin::PassReachedMarkers() {
   // The bar's value passes the markers as it moves.
   for (int i = 1; i <= kStageMarkers; ++i) {
     auto* marker = dynamic_cast<engine::widgets::Component*>(ChildOf(LevelProgress, "levelStage" + std::to_string(i)));

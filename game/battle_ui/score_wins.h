@@ -63,6 +63,8 @@ class FinalScoreWin : public BrindleUI::UiBase {
   void OnAdAwardClick();
   void OnAdWatched(bool completed);
   void OnUpdate() override;
+  // Each shown marker the bar's value has reached turns passed.
+  void PassReachedMarkers();
   static constexpr int kStageMarkers = 5;
 
  protected:
