@@ -77,13 +77,7 @@ void PauseWin::InitWeapons() {
   MainPlayerLogic* player = MainPlayer();
   if (player) {
     // Only the first mounted weapon's accessories are listed.
-    std::map<int, stWeaponDataInfo>& mounts = player->CarweaponDatas();
-    const stWeaponDataInfo* first = nullptr;
-    for (int slot = 0; slot < static_cast<int>(mounts.size()) && !first; ++slot) {
-      auto it = mounts.find(slot);
-      if (it != mounts.end() && it->second.itemID != 0 && it->second.property) first = &it->second;
-    }
-    if (first) {
+    if (const stWeaponDataInfo* first = BattleWindows::FirstMountedWeapon(*player)) {
       for (const AccessoryPtr& accessory : first->property->AccessoriesPropertys()) {
         if (!accessory) continue;
         if (accessory->AccessoriesType == Property::eAccessoriesType::eAccessoriesType_None) {

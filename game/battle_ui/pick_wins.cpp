@@ -70,15 +70,6 @@ std::optional<DisplayRow> DisplayRowOf(const BattleRewardItem& item) {
 
 std::string Text(const std::string& key) { return LocalizationManager::I().GetValue(key); }
 
-// The first mounted weapon: the lowest mount slot whose weapon is a real item.
-const stWeaponDataInfo* FirstWeapon(MainPlayerLogic& player) {
-  std::map<int, stWeaponDataInfo>& mounts = player.CarweaponDatas();
-  for (int slot = 0; slot < static_cast<int>(mounts.size()); ++slot) {
-    auto it = mounts.find(slot);
-    if (it != mounts.end() && it->second.itemID != 0 && it->second.property) return &it->second;
-  }
-  return nullptr;
-}
 }  // namespace
 
 // --- What the pick windows share --------------------------------------------------------------
@@ -117,7 +108,7 @@ void BattlePickWin::InitCurrentWeaponAccessories() {
   if (!list) return;
   list->RemoveChildrenToPool();
   MainPlayerLogic* player = SceneMgr::I().MainPlayer();
-  const stWeaponDataInfo* weapon = player ? FirstWeapon(*player) : nullptr;
+  const stWeaponDataInfo* weapon = player ? BattleWindows::FirstMountedWeapon(*player) : nullptr;
   if (!weapon) return;
   for (const auto& accessory : weapon->property->AccessoriesPropertys()) {
     if (!accessory || !accessory->m_GroupCfg) continue;
