@@ -1,10 +1,14 @@
 #include "game/battle_ui/battle_windows.h"
 
+#include <map>
+
 #include "engine/scene/game_object.h"
 #include "engine/widgets/widget.h"
 #include "game/battle_ui/battle_ui.h"
 #include "game/core/scene_mgr.h"
 #include "game/levels/scene_battle.h"
+#include "game/player/loadout/main_player_logic.h"
+#include "game/player/loadout/weapon_data_info.h"
 
 namespace BattleWindows {
 
@@ -35,6 +39,15 @@ SceneBattle* CurrentBattle() { return dynamic_cast<SceneBattle*>(SceneMgr::I().C
 
 void ShowBattleScreen(bool show) {
   if (BattleUI* hud = SceneMgr::I().GetBattleUI()) hud->gameObject().SetActive(show);
+}
+
+const stWeaponDataInfo* FirstMountedWeapon(MainPlayerLogic& player) {
+  std::map<int, stWeaponDataInfo>& mounts = player.CarweaponDatas();
+  for (int slot = 0; slot < static_cast<int>(mounts.size()); ++slot) {
+    auto it = mounts.find(slot);
+    if (it != mounts.end() && it->second.itemID != 0 && it->second.property) return &it->second;
+  }
+  return nullptr;
 }
 
 }  // namespace BattleWindows

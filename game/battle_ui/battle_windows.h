@@ -10,7 +10,9 @@ namespace engine::widgets {
 class Controller;
 class Widget;
 }  // namespace engine::widgets
+class MainPlayerLogic;
 class SceneBattle;
+struct stWeaponDataInfo;
 
 namespace BattleWindows {
 
@@ -23,5 +25,8 @@ void OnClick(BrindleUI::UiBase& window, const std::string& name, std::function<v
 SceneBattle* CurrentBattle();
 // The battle screen's object is hidden while a window covers it.
 void ShowBattleScreen(bool show);
+// The first mounted weapon, whose accessories the battle windows list: the
+// lowest mount slot whose weapon is a real item; null when none is.
+const stWeaponDataInfo* FirstMountedWeapon(MainPlayerLogic& player);
 
 }  // namespace BattleWindows

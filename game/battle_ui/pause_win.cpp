@@ -22,6 +22,7 @@
 #include "game/services/analytics_services.h"
 #include "game/services/audio_manager.h"
 #include "game/services/effect_scripts.h"
+#include "game/skills/passive/passive_skill_base.h"
 
 BRINDLE_REGISTER_WINDOW(PauseWin);
 
@@ -31,6 +32,7 @@ using BattleWindows::Required;
 namespace {
 constexpr uint32_t kLeaveBattleMessage = 10004;
 using AccessoryPtr = std::shared_ptr<Property::AccessoriesProperty>;
+using SkillPtr = std::shared_ptr<PassiveSkillBase>;
 }  // namespace
 
 MainPlayerLogic* PauseWin::MainPlayer() { return SceneMgr::I().MainPlayer(); }
@@ -75,13 +77,7 @@ void PauseWin::InitWeapons() {
   MainPlayerLogic* player = MainPlayer();
   if (player) {
     // Only the first mounted weapon's accessories are listed.
-    std::map<int, stWeaponDataInfo>& mounts = player->CarweaponDatas();
-    const stWeaponDataInfo* first = nullptr;
-    for (int slot = 0; slot < static_cast<int>(mounts.size()) && !first; ++slot) {
-      auto it = mounts.find(slot);
-      if (it != mounts.end() && it->second.itemID != 0 && it->second.property) first = &it->second;
-    }
-    if (first) {
+    if (const stWeaponDataInfo* first = BattleWindows::FirstMountedWeapon(*player)) {
       for (const AccessoryPtr& accessory : first->property->AccessoriesPropertys()) {
         if (!accessory) continue;
         if (accessory->AccessoriesType == Property::eAccessoriesType::eAccessoriesType_None) {
@@ -99,14 +95,28 @@ void PauseWin::InitWeapons() {
         row->SetData<AccessoryPtr>(accessory);
       }
     }
+    // Then the passive skills picked up in this battle.
+    for (const SkillPtr& skill : player->PassiveSkills()) {
+      if (!skill || !skill->property) continue;
+      auto* row = dynamic_cast<engine::widgets::Component*>(AccList->AddItemFromPool());
+      if (!row) continue;
+      if (engine::widgets::Widget* icon = row->GetChild("ImagLoader"))
+        icon->SetIcon("ui://01_Base/" + skill->property->PassiveSkillIcon);
+      if (engine::widgets::Controller* quality = row->GetController("Quality")) quality->SetSelectedIndex(0);
+      row->SetData<SkillPtr>(skill);
+    }
   }
   if (engine::widgets::Widget* empty = GetObjectByName("empty")) empty->SetVisible(AccList->numItems() == 0);
 }
 
 void PauseWin::OnAccessorisItemClicked(engine::widgets::Widget& item) {
-  const AccessoryPtr* accessory = item.Data<AccessoryPtr>();
-  if (!accessory || !*accessory || !(*accessory)->m_GroupCfg) return;
-  item.stage().ShowTooltip(LocalizationManager::I().GetValue((*accessory)->m_GroupCfg->dest));
+  const std::string* dest = nullptr;
+  if (const AccessoryPtr* accessory = item.Data<AccessoryPtr>(); accessory && *accessory && (*accessory)->m_GroupCfg)
+    dest = &(*accessory)->m_GroupCfg->dest;
+  else if (const SkillPtr* skill = item.Data<SkillPtr>();
+           skill && *skill && (*skill)->property && (*skill)->property->m_table)
+    dest = &(*skill)->property->m_table->dest;
+  if (dest) item.stage().ShowTooltip(LocalizationManager::I().GetValue(*dest));
 }
 
 void PauseWin::OnClickExitBattleBtn() {

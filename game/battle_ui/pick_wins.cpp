@@ -70,15 +70,6 @@ std::optional<DisplayRow> DisplayRowOf(const BattleRewardItem& item) {
 
 std::string Text(const std::string& key) { return LocalizationManager::I().GetValue(key); }
 
-// The first mounted weapon: the lowest mount slot whose weapon is a real item.
-const stWeaponDataInfo* FirstWeapon(MainPlayerLogic& player) {
-  std::map<int, stWeaponDataInfo>& mounts = player.CarweaponDatas();
-  for (int slot = 0; slot < static_cast<int>(mounts.size()); ++slot) {
-    auto it = mounts.find(slot);
-    if (it != mounts.end() && it->second.itemID != 0 && it->second.property) return &it->second;
-  }
-  return nullptr;
-}
 }  // namespace
 
 // --- What the pick windows share --------------------------------------------------------------
@@ -117,7 +108,7 @@ void BattlePickWin::InitCurrentWeaponAccessories() {
   if (!list) return;
   list->RemoveChildrenToPool();
   MainPlayerLogic* player = SceneMgr::I().MainPlayer();
-  const stWeaponDataInfo* weapon = player ? FirstWeapon(*player) : nullptr;
+  const stWeaponDataInfo* weapon = player ? BattleWindows::FirstMountedWeapon(*player) : nullptr;
   if (!weapon) return;
   for (const auto& accessory : weapon->property->AccessoriesPropertys()) {
     if (!accessory || !accessory->m_GroupCfg) continue;
@@ -201,15 +192,16 @@ void WeaponAccPickWin::SetAccessories(const std::vector<BattleRewardPtr>& items,
     if (!entry) continue;
     entry->SetData<BattleRewardPtr>(item);
     const std::optional<DisplayRow> row = DisplayRowOf(*item);
-    if (!row) {
-      if (item->type == BattleRewardItemType::WeaponAccessorie)
-        BLog::LogError("初始化挂件失败,挂件表没有配 ID:" + std::to_string(item->ItemID));
-      continue;
-    }
-    if (engine::widgets::Widget* name = entry->GetChild("AccessorisName")) name->SetText(Text(*row->name));
-    if (engine::widgets::Widget* icon = entry->GetChild("AccessorisIcon")) icon->SetIcon(kIconPackage + *row->icon);
-    if (engine::widgets::Controller* quality = entry->GetController("Quality")) quality->SetSelectedIndex(row->quality);
-    if (engine::widgets::Widget* explain = entry->GetChild("AccessorisExplain")) explain->SetText(Text(*row->dest));
+    if (!row && item->type == BattleRewardItemType::WeaponAccessorie)
+      BLog::LogError("初始化挂件失败,挂件表没有配 ID:" + std::to_string(item->ItemID));
+    // A pooled row still shows an earlier offer's item: one without a display row stays blank.
+    if (engine::widgets::Widget* name = entry->GetChild("AccessorisName")) name->SetText(row ? Text(*row->name) : "");
+    if (engine::widgets::Widget* icon = entry->GetChild("AccessorisIcon"))
+      icon->SetIcon(row ? kIconPackage + *row->icon : "");
+    if (engine::widgets::Controller* quality = entry->GetController("Quality"); quality && row)
+      quality->SetSelectedIndex(row->quality);
+    if (engine::widgets::Widget* explain = entry->GetChild("AccessorisExplain"))
+      explain->SetText(row ? Text(*row->dest) : "");
   }
   if (IsShowTips) ShowAccTips();
 }
@@ -356,6 +348,7 @@ void SkillPickWin::OnInit() {
     if (MainPlayerLogic* player = SceneMgr::I().MainPlayer()) player->PickUpPassiveSkill(skill);
   });
   OnClick(*this, "AD_Btn", [this] { OnBtnClose(); });
+  BattleWindows::ControllerOf(*this, "Ad").SetSelectedPage("False");
 }
 
 void SkillPickWin::BeforePause() {
@@ -368,7 +361,6 @@ void SkillPickWin::PickSkills(const std::vector<uint32_t>& SkillIDs) {
     Hide();
     return;
   }
-  BattleWindows::ControllerOf(*this, "Ad").SetSelectedPage("False");
   SkillList->RemoveChildrenToPool();
   for (uint32_t id : SkillIDs) {
     const Tablepassiveskills* row = Table::DataCache::Get<Tablepassiveskills>(id);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/widgets/kinds.h"
+#include "game/battle_ui/battle_windows.h"
 #include "game/core/scene_mgr.h"
 #include "game/core/sub_level_property.h"
 #include "game/core/ui_manager.h"
@@ -56,32 +57,29 @@ std::string BattleTimeText(float gameTimeSec) {
                                            {{"value", std::to_string(static_cast<int>(std::trunc(gameTimeSec)))}});
 }
 
+void FillResultTitle(BrindleUI::UiBase& window, bool pass, const std::string& win, const std::string& fail,
+                     const std::function<void(engine::widgets::Widget& level)>& level, float gameTimeSec) {
+  engine::widgets::Widget& animation = BattleWindows::Required(window, pass ? win : fail);
+  engine::widgets::Widget* title = BattleWindows::ChildOf(&animation, pass ? "TitleWin" : "TitleFail");
+  if (engine::widgets::Widget* text = BattleWindows::ChildOf(title, "Level")) level(*text);
+  if (engine::widgets::Widget* time = BattleWindows::ChildOf(title, pass ? "Time" : "TimeF"))
+    time->SetText(BattleTimeText(gameTimeSec));
+}
+
 std::string SmallLevelFinalScoreWin::GetLevelIndexString(int index) {
   const int shown = index + 1;
   return (shown < 10 ? "0" : "") + std::to_string(shown);
 }
 
+using BattleWindows::ChildOf;
+using BattleWindows::ControllerOf;
+using BattleWindows::OnClick;
+using BattleWindows::Required;
+
 namespace {
 
 using engine::widgets::Controller;
 using engine::widgets::Widget;
-
-Controller* ControllerOf(const BrindleUI::UiBase& window, const std::string& name) {
-  auto it = window.UiCtrls.find(name);
-  if (it == window.UiCtrls.end()) throw BrindleUI::UiError(window.WinName() + " has no controller \"" + name + "\"");
-  return it->second;
-}
-
-Widget& Required(const BrindleUI::UiBase& window, const std::string& name) {
-  Widget* widget = window.GetObjectByName(name);
-  if (!widget) throw BrindleUI::UiError(window.WinName() + " has no \"" + name + "\"");
-  return *widget;
-}
-
-engine::widgets::Widget* ChildOf(engine::widgets::Widget* parent, std::string_view path) {
-  auto* component = dynamic_cast<engine::widgets::Component*>(parent);
-  return component ? component->FindPath(path) : nullptr;
-}
 
 std::vector<LootEntry> EntriesOf(const std::vector<ItemPtr>& items) {
   std::vector<LootEntry> entries;
@@ -95,15 +93,6 @@ void FillList(engine::widgets::List& list, const std::vector<LootEntry>& entries
     if (Widget* row = list.AddItemFromPool()) BaseWin::SetItemInfo(*row, entry.ID, entry.count, true);
 }
 
-// The chapter's name and the battle's time on the win or the fail title.
-void FillTitle(BrindleUI::UiBase& window, bool pass, const std::string& win, const std::string& fail,
-               const std::function<void(Widget& level)>& level, float gameTimeSec) {
-  Widget& animation = Required(window, pass ? win : fail);
-  Widget* title = ChildOf(&animation, pass ? "TitleWin" : "TitleFail");
-  if (Widget* text = ChildOf(title, "Level")) level(*text);
-  if (Widget* time = ChildOf(title, pass ? "Time" : "TimeF")) time->SetText(BattleTimeText(gameTimeSec));
-}
-
 // A reward tray with nothing in it says so in its note, rather than standing bare.
 void ShowEmptyTrayNote(BrindleUI::UiBase& window, const engine::widgets::List& tray, const std::string& note) {
   if (Widget* label = window.GetObjectByName(note)) label->SetVisible(tray.numChildren() == 0);
@@ -111,8 +100,7 @@ void ShowEmptyTrayNote(BrindleUI::UiBase& window, const engine::widgets::List& t
 
 // Both challenge windows show their result on the controller "AdLoot".
 void ShowResultPage(BrindleUI::UiBase& window, bool isPass) {
-  if (engine::widgets::Controller* page = window.UiCtrls.count("AdLoot") ? window.UiCtrls.at("AdLoot") : nullptr)
-    page->SetSelectedPage(isPass ? "Win" : "Fail");
+  ControllerOf(window, "AdLoot").SetSelectedPage(isPass ? "Win" : "Fail");
 }
 
 // Back to the menu from a challenge: time runs again, the dialogue closes.
@@ -122,12 +110,6 @@ void ReturnToMenu(std::optional<eMainUIOpenSubUIType> view) {
   BrindleUI::UiManager::Instance().HideDialog();
   if (view) scenes.OpenSubUIType = *view;
   scenes.GotoScene(eSceneType::eSceneType_MainUI);
-}
-
-void OnClick(BrindleUI::UiBase& window, const std::string& name, std::function<void()> action) {
-  engine::widgets::Widget* button = window.GetObjectByName(name);
-  if (!button) throw BrindleUI::UiError(window.WinName() + " has no \"" + name + "\"");
-  button->onClick.Add(&window, [action = std::move(action)](engine::widgets::EventContext&) { action(); });
 }
 
 }  // namespace
@@ -156,12 +138,12 @@ void FinalScoreWin::SetLevelPass(bool bPass) {
   InitAwards();
   ShowEmptyTrayNote(*this, *NormalAwardList, "NoLoot");
   ShowEmptyTrayNote(*this, *AdAwardList, "NoAdLoot");
-  ControllerOf(*this, "PassLevel")->SetSelectedPage(bPass ? "True" : "False");
+  ControllerOf(*this, "PassLevel").SetSelectedPage(bPass ? "True" : "False");
   const SceneClean* mode = scene();
   const Property::SubLevelProperty* level = mode ? mode->subLevelProperty.get() : nullptr;
   const std::string chapter =
       level && level->m_table ? LocalizationManager::I().GetValue(level->m_table->Chapter) : std::string();
-  FillTitle(
+  FillResultTitle(
       *this, bPass, "AnimationWin", "AnimationFail", [&](Widget& text) { text.SetText(chapter); },
       level ? level->gameTimeSec : 0.0f);
 }
@@ -169,7 +151,7 @@ void FinalScoreWin::SetLevelPass(bool bPass) {
 void FinalScoreWin::InitAwards() {
   DayRefreshDataMananger::I().ResetDayRefreshData();
   ServerDatas::ServerDayRefreshData& day = ServerDataManager::I().DayRefreshData();
-  ControllerOf(*this, "NoAD")->SetSelectedPage(day.ADLevelAwardCount > 0 ? "False" : "True");
+  ControllerOf(*this, "NoAD").SetSelectedPage(day.ADLevelAwardCount > 0 ? "False" : "True");
   SceneClean* mode = scene();
   const Property::SubLevelProperty* level = mode ? mode->subLevelProperty.get() : nullptr;
   if (level && level->m_table)
@@ -278,12 +260,19 @@ void FinalScoreWin::InitLevelProgress() {
   LevelProgress->SetValue(0);
   if (passedSegments_ > 0) {
     const float seconds = std::max(1.0f, static_cast<float>(passedSegments_) / static_cast<float>(segments) * 2);
-    LevelProgress->TweenValue(passedSegments_, seconds);
+    // The last step of the animation ends it: the markers it reaches pass then.
+    engine::Ref<FinalScoreWin> self(this);
+    LevelProgress->TweenValue(passedSegments_, seconds, [self] {
+      if (FinalScoreWin* win = self.Get()) win->PassReachedMarkers();
+    });
   }
 }
 
 void FinalScoreWin::OnUpdate() {
-  if (!LevelProgress || !LevelProgress->tweening()) return;
+  if (LevelProgress && LevelProgress->tweening()) PassReachedMarkers();
+}
+
+void FinalScoreWin::PassReachedMarkers() {
   // The bar's value passes the markers as it moves.
   for (int i = 1; i <= kStageMarkers; ++i) {
     auto* marker = dynamic_cast<engine::widgets::Component*>(ChildOf(LevelProgress, "levelStage" + std::to_string(i)));

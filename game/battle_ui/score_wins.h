@@ -13,6 +13,7 @@
 // Each reads the current mode when it acts, never a mode kept from when it was
 // made: the battle panel (and so the window) may outlive a restarted battle.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ class FinalScoreWin : public BrindleUI::UiBase {
   void OnAdAwardClick();
   void OnAdWatched(bool completed);
   void OnUpdate() override;
+  // Each shown marker the bar's value has reached turns passed.
+  void PassReachedMarkers();
   static constexpr int kStageMarkers = 5;
 
  protected:
@@ -123,3 +126,8 @@ class TreeChallengeScoreWin : public BrindleUI::UiBase {
 
 // The battle texts every result window shares.
 std::string BattleTimeText(float gameTimeSec);
+// Fills the win title (`win`, holding "TitleWin") or the fail title (`fail`,
+// holding "TitleFail"): `level` writes its text "Level", and the battle's time
+// goes to "Time" or "TimeF".
+void FillResultTitle(BrindleUI::UiBase& window, bool pass, const std::string& win, const std::string& fail,
+                     const std::function<void(engine::widgets::Widget& level)>& level, float gameTimeSec);

@@ -91,12 +91,14 @@ void SmallLevelFinalScoreWin::SetLevelPass(bool isPass) {
   ControllerOf(*this, "Page").SetSelectedPage("Empty");
   ControllerOf(*this, "Result").SetSelectedPage("Waiting");
 
-  engine::widgets::Widget& banner = Required(*this, isPass ? "AnimationW" : "AnimationF");
-  engine::widgets::Widget* title = ChildOf(&banner, isPass ? "TitleWin" : "TitleFail");
-  if (engine::widgets::Widget* text = ChildOf(title, "Level"))
-    text->SetText(GetLevelIndexString(scenes.CurSceneIndex) + "-" + GetLevelIndexString(scenes.CurPointIndex));
-  if (engine::widgets::Widget* time = ChildOf(title, isPass ? "Time" : "TimeF"))
-    time->SetText(BattleTimeText(level ? level->gameTimeSec : 0.0f));
+  FillResultTitle(
+      *this, isPass, "AnimationW", "AnimationF",
+      [&](engine::widgets::Widget& text) {
+        if (auto* level = dynamic_cast<engine::widgets::Text*>(&text))
+          level->SetVars({{"Level", GetLevelIndexString(scenes.CurSceneIndex)},
+                          {"Part", GetLevelIndexString(scenes.CurPointIndex)}});
+      },
+      level ? level->gameTimeSec : 0.0f);
 
   const ServerDatas::ServerMainPlayerData& profile = ServerDataManager::I().MainPlayerData();
   Required(*this, "LvTitle").SetText(std::to_string(profile.PlayerLevel));

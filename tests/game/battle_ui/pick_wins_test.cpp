@@ -71,6 +71,13 @@ TEST_F(PickWinsTest, TheAccessoryPickOffersItsItemsAndPausesTheBattle) {
   EXPECT_EQ(Page(win, "Ad"), "True");
   EXPECT_EQ(Page(win, "PickCount"), "Pick1");
 
+  // An item the tables don't know is offered on a blank row, not on the last offer's.
+  win.SetAccessories({Item(BattleRewardItemType::WeaponAccessorie, 999999)}, false, true);
+  auto* blank = dynamic_cast<engine::widgets::Component*>(win.AccessorieList->GetChildAt(0));
+  EXPECT_EQ(blank->GetChild("AccessorisName")->text(), "");
+  EXPECT_EQ(blank->GetChild("AccessorisIcon")->icon(), "");
+  win.SetAccessories({Item(BattleRewardItemType::WeaponAccessorie, 404)}, false, true);
+
   Click(win, "Get_Btn");  // one offered: the button takes it
   EXPECT_FALSE(win.isShowing());
   EXPECT_TRUE(win.ItemDatas.empty());

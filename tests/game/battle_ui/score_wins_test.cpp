@@ -66,6 +66,30 @@ TEST_F(ScoreWinTest, AWonLevelPaysItsShareOfTheLootAndTheMarksFillAsTheBarMoves)
   EXPECT_EQ(first->GetController("Pass")->selectedPage(), "True");
 }
 
+TEST_F(ScoreWinTest, AStageEndMarkerSitsOnItsShareOfTheTrackAndPassesWhenTheBarEndsOnIt) {
+  QuietClean& mode = EnterBattle();
+  static const TableTerrain stageEnd = [] {
+    TableTerrain row;
+    row.ProgressPointType = 2;
+    return row;
+  }();
+  ASSERT_EQ(mode.subLevelProperty->terrainDatas.size(), 5u);
+  mode.subLevelProperty->terrainDatas[2]->m_table = &stageEnd;
+  mode.CurrentLevelProgress = 2;
+  SceneMgr::I().ShowFinalWin(true);
+  auto* bar = dynamic_cast<engine::widgets::ProgressBar*>(Result().GetObjectByName("LevelProgress"));
+  auto* marker = dynamic_cast<engine::widgets::Component*>(bar->GetChild("levelStage2"));
+  const engine::widgets::Widget* back = bar->GetChild("barBack");
+  ASSERT_TRUE(marker->visible());
+  EXPECT_EQ(marker->GetChild("title")->text(), "3");
+  EXPECT_FLOAT_EQ(marker->position().x + marker->size().x / 2, back->position().x + back->size().x * 0.6f);
+  Tick(0.5f);
+  EXPECT_EQ(marker->GetController("Pass")->selectedPage(), "False") << "the bar is still on its way";
+  Tick(1.0f);
+  EXPECT_DOUBLE_EQ(bar->value(), 2);
+  EXPECT_EQ(marker->GetController("Pass")->selectedPage(), "True") << "reached on the animation's last step";
+}
+
 TEST_F(ScoreWinTest, ALostLevelWithNothingPassedPaysNothingAndListsNothing) {
   QuietClean& mode = EnterBattle();
   mode.CurrentLevelProgress = 0;

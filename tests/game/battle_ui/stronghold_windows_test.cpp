@@ -87,6 +87,8 @@ TEST_F(StrongholdWindowsTest, EachStarPaysOnceAndTheWinIsRecorded) {
   EXPECT_EQ(Point().IsGetStar, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(win->UiCtrls.at("Result")->selectedPage(), "Win");
   EXPECT_EQ(win->UiCtrls.at("Type")->selectedIndex(), 1);
+  auto* banner = dynamic_cast<engine::widgets::Component*>(win->GetObjectByName("AnimationW"));
+  EXPECT_EQ(banner->FindPath("TitleWin/Level")->text(), "Stronghold 01-01") << "the title's template, filled";
   win->Hide();
 
   // A replay in time: only the time star is new.
