@@ -1,9 +1,17 @@
 #include "game/services/services_install.h"
 
+#include <algorithm>
+
+#include "engine/physics/physics.h"
 #include "engine/scene/application.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "game/core/common_function.h"
 #include "game/core/game_enter.h"
+#include "game/core/scene_mgr.h"
 #include "game/core/scene_seams.h"
 #include "game/core/ui_manager.h"
+#include "game/enemies/enemy_controller.h"
 #include "game/services/ad_mgr.h"
 #include "game/services/analytics_services.h"
 #include "game/services/audio_manager.h"
@@ -13,6 +21,7 @@
 #include "game/services/hardware_level.h"
 #include "game/services/quality_settings.h"
 #include "game/services/render_features.h"
+#include "game/services/service_seams.h"
 
 namespace {
 
@@ -68,8 +77,30 @@ void InstallSceneFlow(engine::Application& app) {
 
 }  // namespace
 
+void InstallSoundQuestions(engine::Application& app) {
+  ServiceSeams& seams = ServiceSeams::Of(app);
+  seams.GetCMTargetPosition = [] {
+    return SceneMgr::HasInstance() ? SceneMgr::I().GetCMTargetPosition() : engine::Vec3(0);
+  };
+  seams.bSceneChange = [] { return SceneMgr::HasInstance() && SceneMgr::I().bSceneChange; };
+  seams.CountEnemiesInRange = [&app](engine::Vec3 center, float range, const std::vector<int>& enemyIds) {
+    const int layer = app.world().layers().IndexOf("Enemy");
+    if (layer < 0 || enemyIds.empty()) return 0;
+    int count = 0;
+    for (engine::Collider* collider : Common::CommonFunction::OverlapSphere(center, range, 1 << layer)) {
+      const EnemyController* enemy =
+          collider ? collider->gameObject().GetComponentInParent<EnemyController>() : nullptr;
+      if (enemy && enemy->IsAlive &&
+          std::find(enemyIds.begin(), enemyIds.end(), static_cast<int>(enemy->EnemyID)) != enemyIds.end())
+        ++count;
+    }
+    return count;
+  };
+}
+
 void InstallServices(engine::Application& app) {
   RenderPipeline::Install(app);
   InstallStartUp(app);
   InstallSceneFlow(app);
+  InstallSoundQuestions(app);
 }

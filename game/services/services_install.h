@@ -8,3 +8,6 @@ class Application;
 }
 
 void InstallServices(engine::Application& app);
+// Part of the above: the camera target far sounds are measured from, the scene
+// switch the listener waits out, and the enemies the music zones count.
+void InstallSoundQuestions(engine::Application& app);

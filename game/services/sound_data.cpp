@@ -9,6 +9,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/core/blog.h"
+#include "game/core/scriptling_extents.h"
 #include "game/services/audio_manager.h"
 #include "game/services/service_seams.h"
 
@@ -150,12 +151,10 @@ void SoundData::CountPlay() {
     Length = audio ? audio->ClipLength(clip_) : 0;
   }
   ++playCount;
-  StartRoutine(ReleasePlayAfter(Length));
-}
-
-engine::Routine SoundData::ReleasePlayAfter(float seconds) {
-  co_await engine::Seconds(seconds);
-  playCount = std::max(0, playCount - 1);
+  // A game timer, not a routine of this object: the play ends on time also
+  // while the object it sounds under is parked inactive.
+  ScriptlingExtents::ToInvokeDo(
+      this, [this] { playCount = std::max(0, playCount - 1); }, Length);
 }
 
 void SoundData::Stop() {

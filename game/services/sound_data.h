@@ -68,7 +68,6 @@ class SoundData : public engine::Component {
  private:
   engine::audio::AudioSystem* Audio() const;
   void CountPlay();
-  engine::Routine ReleasePlayAfter(float seconds);
 
   engine::audio::SourceHandle audio_;
   engine::audio::ClipHandle clip_;

@@ -147,6 +147,28 @@ TEST_F(AudioManagerTest, ALimitedSoundIsHeardAgainAfterItsPlaysEndOrDie) {
   EXPECT_EQ(Manager().SoundPlayCount("Coin"), 1);
 }
 
+TEST_F(AudioManagerTest, AnInstanceTakesPlaysWhileItsCountIsAtMostItsLimitAndEachEndsOnTime) {
+  SoundData* coin = Manager().GetSoundData("Coin", Owner());
+  ASSERT_NE(coin, nullptr);
+  coin->MaxPlayCount = 1;
+  coin->Length = 0.5f;
+  coin->Play(1);
+  coin->Play(1);
+  EXPECT_EQ(coin->playCount, 2);
+  coin->Play(1);  // refused: 2 > 1
+  EXPECT_EQ(coin->playCount, 2);
+
+  // Parked inactive under its owner, as a pooled enemy is, its plays still end.
+  Owner()->gameObject().SetActive(false);
+  Listen(0.3f);
+  EXPECT_EQ(coin->playCount, 2);
+  Listen(0.3f);
+  EXPECT_EQ(coin->playCount, 0);
+  Owner()->gameObject().SetActive(true);
+  coin->Play(1);
+  EXPECT_EQ(coin->playCount, 1);
+}
+
 TEST_F(AudioManagerTest, CooldownsCountFixedStepsWhateverTheFrameRate) {
   SoundData* coin = Manager().GetSoundData("Coin", Owner());
   coin->CDTime = 0.5f;

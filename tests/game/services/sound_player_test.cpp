@@ -1,11 +1,14 @@
 #include <algorithm>
 
+#include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "game/data/tables.h"
+#include "game/enemies/enemy_controller.h"
 #include "game/services/audio_manager.h"
 #include "game/services/service_seams.h"
+#include "game/services/services_install.h"
 #include "services_fixture.h"
 
 namespace {
@@ -123,6 +126,47 @@ TEST_F(SoundPlayerTest, BossMusicStartsOnceWhileListedEnemiesAreNear) {
   EXPECT_GT(audio->Time(boss->GetAudio()), clockBefore);
   enemies = 0;
   Listen(0.6f);
+  EXPECT_TRUE(boss->IsPlaying());
+}
+
+TEST_F(SoundPlayerTest, TheGameCountsLiveListedEnemiesNearAMusicZone) {
+  InstallSoundQuestions(*app);
+  app->Service<engine::Physics>();  // names the layers, as the game's start-up does
+  std::vector<EnemyController*> enemies;
+  auto body = [&](uint32_t id, engine::Vec3 at) {
+    engine::GameObject* object = app->world().CreateObject("Enemy");
+    object->transform().SetPosition(at);
+    object->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    enemies.push_back(object->AddComponent<EnemyController>());
+    enemies.back()->EnemyID = id;
+  };
+  body(3, {10, 0, 0});   // counted, with its arm below
+  body(3, {0, 0, 45});   // beyond the zone's 40 m
+  body(3, {-10, 0, 0});  // dead
+  body(7, {0, 0, 10});   // not listed
+  // A crate on the enemy layer is no enemy; a second collider of an enemy counts again.
+  engine::GameObject* crate = app->world().CreateObject("Crate");
+  crate->SetLayer(app->world().layers().IndexOf("Enemy"));
+  crate->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  engine::GameObject* arm = app->world().CreateObject("Arm", &enemies[0]->gameObject());
+  arm->SetLayer(app->world().layers().IndexOf("Enemy"));
+  arm->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+  Frame();
+  for (EnemyController* enemy : enemies) enemy->IsAlive = true;
+  enemies[2]->IsAlive = false;
+  const auto& count = ServiceSeams::Of(*app).CountEnemiesInRange;
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count(engine::Vec3(0), 40, {3, 500003}), 2);
+  EXPECT_EQ(count(engine::Vec3(0), 50, {3, 7}), 4);
+  EXPECT_EQ(count(engine::Vec3(0), 40, {500003}), 0);
+
+  engine::GameObject* zone =
+      app->Service<engine::TemplateLibrary>().Instantiate("Moulds/Audio/Players/BossMusicZone.mould");
+  ASSERT_NE(zone, nullptr);
+  Listen(0.6f);
+  EXPECT_EQ(zone->GetComponent<CheckObjectInRange>()->CheckObjectInfos[0].CurrentSoundName, "BGM_Boss");
+  SoundData* boss = AudioManager::I().MusicClip("BGM_Boss");
+  ASSERT_NE(boss, nullptr);
   EXPECT_TRUE(boss->IsPlaying());
 }
 
