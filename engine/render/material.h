@@ -31,9 +31,9 @@ namespace engine {
 //   Loop                   1 wraps from the end back to the start; else the last frame holds
 //   FrameRate              frames a second, the playback speed included
 // The copy shaders serve PassContext::Blit only; the blurs read the copy's values:
-//   Offset (vector: texels between taps, x and y), Center (vector: a point in the
-//   picture, fractions), Radius (number: inside it, measured in picture heights,
-//   nothing is blurred), AspectRatio (number: height over width).
+//   _offset (vector: texels between taps, x and y), _center (vector: a point in the
+//   picture, fractions), _radius (number: inside it, measured in picture heights,
+//   nothing is blurred), _aspectratio (number: height over width).
 enum class ShaderKind { Lit, Unlit, Dissolve, Baked, Copy, BlurHorizontal, BlurVertical };
 enum class BlendMode { Opaque, Transparent, Additive };
 

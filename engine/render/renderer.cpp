@@ -1026,12 +1026,12 @@ struct Renderer::State {
     glUniform1i(p->source, 0);
     glUniform4fv(p->color, 1, &color[0]);
     glUniform2f(p->sourceTexel, 1.0f / float(source->size.x), 1.0f / float(source->size.y));
-    Vec4 offset = named("Offset", Vec4(1, 1, 0, 0));
+    Vec4 offset = named("_offset", Vec4(1, 1, 0, 0));
     glUniform2f(p->offset, offset.x, offset.y);
-    Vec4 center = named("Center", Vec4(0.5f, 0.5f, 0, 0));
+    Vec4 center = named("_center", Vec4(0.5f, 0.5f, 0, 0));
     glUniform2f(p->center, center.x, center.y);
-    glUniform1f(p->radius, named("Radius", Vec4(0)).x);
-    glUniform1f(p->aspect, named("AspectRatio", Vec4(float(source->size.y) / float(source->size.x))).x);
+    glUniform1f(p->radius, named("_radius", Vec4(0)).x);
+    glUniform1f(p->aspect, named("_aspectratio", Vec4(float(source->size.y) / float(source->size.x))).x);
     FullScreenPass(destination->framebuffer, {0, 0, destination->size.x, destination->size.y});
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

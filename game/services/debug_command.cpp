@@ -279,12 +279,13 @@ void AddEnemy(const Numbers& n) {
     BLog::LogError("{}AddEnemy: {} enemies (at most {})", GameDebugMananger::kCommandError, *count, kMostEnemies);
     return;
   }
-  static int made = 0;
+  // A place that is no number, or a spread beyond whole numbers, places nothing.
   const engine::Vec3 at(n[2], n[3], n[4]);
-  const float spread = n[5];
+  const auto spread = Whole(n[5]);
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z) || !spread) return;
+  static int made = 0;
   for (int i = 0; i < *count; ++i) {
-    const engine::Vec3 offset =
-        spread > 0 ? Common::CommonFunction::GetRandomPoint(0, 360, 0, static_cast<int>(spread)) : engine::Vec3(0);
+    const engine::Vec3 offset = n[5] > 0 ? Common::CommonFunction::GetRandomPoint(0, 360, 0, *spread) : engine::Vec3(0);
     engine::GameObject* object = NewDebugEnemy(*row, at + offset, made);
     auto* enemy = object ? object->GetComponent<EnemyController>() : nullptr;
     if (!enemy) continue;

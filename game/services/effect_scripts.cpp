@@ -1,8 +1,9 @@
 #include "game/services/effect_scripts.h"
 
-#include <charconv>
+#include <limits>
 #include <set>
 
+#include "engine/base/value.h"
 #include "engine/camera/impulse.h"
 #include "engine/effects/lines.h"
 #include "engine/effects/particle_system.h"
@@ -34,18 +35,16 @@ ENGINE_REGISTER_COMPONENT(FaceToMainCamera, "FaceToMainCamera");
 
 namespace {
 
-// The whole numbers of "40,60,40"; a piece that is no number counts as 0.
+// The whole numbers of "40, 60, 40"; a piece that is no number of the type counts as 0.
 template <class T>
 std::vector<T> WholeNumbers(const std::string& text) {
   std::vector<T> numbers;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    T value = 0;
-    std::from_chars(text.data() + start, text.data() + end, value);
-    numbers.push_back(value);
-    start = end + 1;
+  for (std::string_view piece : engine::Split(text, ',')) {
+    int64_t value = 0;
+    if (!engine::ParseInt(piece, value) || value < std::numeric_limits<T>::min() ||
+        value > std::numeric_limits<T>::max())
+      value = 0;
+    numbers.push_back(static_cast<T>(value));
   }
   return numbers;
 }

@@ -29,6 +29,7 @@ const engine::Vec3 kTestPosition{0, 0, -10000};
 constexpr float kTestCameraDistance = 10;
 constexpr float kTestViewportFraction = 0.01f;
 constexpr int kTestLayer = 31;
+constexpr const char* kLightDirection = "_LightDirection";
 
 int StoredQualityLevel(engine::Application& app) {
   auto* settings = app.FindService<engine::Settings>();
@@ -246,16 +247,24 @@ void SetMainLight::Describe(engine::Fields<SetMainLight>& f) {
 }
 
 void SetMainLight::OnStart() {
+  auto* light = gameObject().GetComponent<engine::Sunlight>();
   if (StoredQualityLevel(app()) != 0) {
     // The light triggers of the levels change the light the mode knows as its own.
     if (SceneBase* mode = SceneMgr::I().CurrentScene())
-      if (auto* light = gameObject().GetComponent<engine::Sunlight>()) mode->Set_MainLight(light);
-    return;
+      if (light) mode->Set_MainLight(light);
+  } else {
+    for (engine::Atmosphere* air : world().FindObjectsOfType<engine::Atmosphere>()) {
+      air->ambientSky = LowQualitySkyColor;
+      air->ambientEquator = LowQualityEquatorColor;
+      air->ambientGround = LowQualityGroundColor;
+    }
+    if (light) light->SetEnabled(false);
   }
-  for (engine::Atmosphere* air : world().FindObjectsOfType<engine::Atmosphere>()) {
-    air->ambientSky = LowQualitySkyColor;
-    air->ambientEquator = LowQualityEquatorColor;
-    air->ambientGround = LowQualityGroundColor;
-  }
-  if (auto* light = gameObject().GetComponent<engine::Sunlight>()) light->SetEnabled(false);
+  // Where no main light reaches the shaders (switched off, or a renderer that draws
+  // no shadows), they still need its direction.
+  auto* graphics = app().FindService<engine::Graphics>();
+  engine::Renderer* renderer = graphics ? graphics->renderer() : nullptr;
+  if (!light || !renderer) return;
+  if (!light->enabled() || renderer->Quality() == engine::RenderQuality::Low)
+    renderer->SetGlobalVector(kLightDirection, engine::Vec4(transform().forward(), 0));
 }

@@ -120,10 +120,10 @@ void GaussianBlurRenderPassFeature::Execute(engine::PassContext& context) {
   context.Blit(source, third);
   const engine::IVec2 size = context.CameraSize();
   engine::PropertyBlock values;
-  values.SetVector("Offset", {blurSettings.intensity, blurSettings.intensity, 0, 0});
-  values.SetVector("Center", {blurSettings.center.x, blurSettings.center.y, 0, 0});
-  values.SetFloat("Radius", blurSettings.radius);
-  values.SetFloat("AspectRatio", size.x > 0 ? static_cast<float>(size.y) / static_cast<float>(size.x) : 1);
+  values.SetVector("_offset", {blurSettings.intensity, blurSettings.intensity, 0, 0});
+  values.SetVector("_center", {blurSettings.center.x, blurSettings.center.y, 0, 0});
+  values.SetFloat("_radius", blurSettings.radius);
+  values.SetFloat("_aspectratio", size.x > 0 ? static_cast<float>(size.y) / static_cast<float>(size.x) : 1);
   for (int i = 0; i < blurSettings.blurCount; ++i) {
     context.Blit(third, first, vertical_, &values);
     context.Blit(first, second, horizontal_, &values);

@@ -222,6 +222,11 @@ namespace {
 constexpr float kDefaultLabelSize = 14;  // pixels, on screens too short to scale the label
 constexpr int kScaleHeight = 800;        // one step of scale per 800 pixels of height
 constexpr int kMarginWidth = 400;        // 10 pixels of right margin per 400 of width
+
+// The overlays lay out in screen pixels, down from the top-left corner.
+engine::ui::Affine2 PixelsYDown(engine::IVec2 screen) {
+  return engine::ui::Translate2({0, static_cast<float>(screen.y)}) * engine::ui::Scale2({1, -1});
+}
 }  // namespace
 
 OverlayRenderer::OverlayRenderer() = default;
@@ -282,14 +287,16 @@ void UpdateFPS::OnGUI() {
   const float width = static_cast<float>(screen.x - (screen.x / kMarginWidth) * 10);
   const engine::ui::Rect area{0, static_cast<float>(scale * 10), width, static_cast<float>(screen.y)};
   renderer->BeginFrame(screen);
+  renderer->PushSpace(PixelsYDown(screen));
   renderer->DrawText(renderer->LayoutText(text, style, engine::Vec2(width, 0)), area);
+  renderer->PopTransform();
   renderer->EndFrame();
 }
 
 namespace {
-constexpr float kDeviceLineSize = 50;       // design units, bold white
-constexpr float kDeviceListTop = 100;       // design units of space above the first line
-constexpr float kDeviceLineMinWidth = 400;  // design units
+constexpr float kDeviceLineSize = 50;       // pixels, bold white
+constexpr float kDeviceListTop = 100;       // pixels of space above the first line
+constexpr float kDeviceLineMinWidth = 400;  // pixels
 constexpr float kDeviceLineMaxWidth = 1080;
 }  // namespace
 
@@ -319,8 +326,7 @@ void PipeLineSettings::OnGUI() {
   style.weight = engine::ui::FontWeight::Bold;
   style.color = engine::Color::White();
   renderer->BeginFrame(screen);
-  // Laid out down from the design screen's top-left corner.
-  renderer->PushSpace(renderer->Fit().DesignToPixelYDown());
+  renderer->PushSpace(PixelsYDown(screen));
   float top = kDeviceListTop;
   for (const std::string& line : Lines()) {
     const engine::ui::TextLayout layout = renderer->LayoutText(line, style, engine::Vec2(kDeviceLineMaxWidth, 0));

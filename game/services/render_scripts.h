@@ -123,7 +123,7 @@ class OverlayRenderer {
   bool failed_ = false;
 };
 
-// The frame rate in the screen's lower right, measured over half-second windows of real time.
+// The frame rate in the screen's upper right, measured over half-second windows of real time.
 class UpdateFPS : public engine::Component {
  public:
   UpdateFPS();

@@ -100,9 +100,9 @@ TEST_F(PassesTest, ABlurInPlaceSoftensEdgesOutsideItsRadiusOnly) {
   vertical.shader = ShaderKind::BlurVertical;
   MaterialHandle h = renderer->CreateMaterial(horizontal), v = renderer->CreateMaterial(vertical);
   PropertyBlock values;
-  values.SetVector("Offset", {3, 3, 0, 0});
-  values.SetFloat("Radius", 0);
-  values.SetVector("Center", {0.5f, 0.5f, 0, 0});
+  values.SetVector("_offset", {3, 3, 0, 0});
+  values.SetFloat("_radius", 0);
+  values.SetVector("_center", {0.5f, 0.5f, 0, 0});
   auto blur = std::make_shared<FunctionPass>(kEventBeforePostProcessing, [&](PassContext& c) {
     TextureHandle a = c.GetTemporary("", 1), b = c.GetTemporary("", 1);
     c.Blit(c.CameraColor(), a, h, &values);
@@ -121,12 +121,12 @@ TEST_F(PassesTest, ABlurInPlaceSoftensEdgesOutsideItsRadiusOnly) {
   Draw(items);
   EXPECT_GT(Pixel(edge + Vec2(0, 2)).r, hardAbove + 0.1f) << "light spreads past the edge";
 
-  values.SetFloat("Radius", 2);  // every pixel inside: nothing blurs
+  values.SetFloat("_radius", 2);  // every pixel inside: nothing blurs
   Draw(items);
   EXPECT_LT(Pixel(edge + Vec2(0, 2)).r, 0.05f);
 
   // An overlay camera is not blurred again.
-  values.SetFloat("Radius", 0);
+  values.SetFloat("_radius", 0);
   Camera top = camera;
   top.overlay = true;
   renderer->BeginFrame(platform->DrawableSize());

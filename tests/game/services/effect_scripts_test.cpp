@@ -66,6 +66,15 @@ TEST_F(EffectScriptsTest, AnAimLineShorterThanItsMinimumIsNotDrawn) {
   EXPECT_TRUE(line._Render->points.empty());
 }
 
+TEST_F(EffectScriptsTest, AVibrationReadsItsTimingsAsWholeNumbersSpacesAllowed) {
+  auto* vibration = world().CreateObject("Rumble")->AddComponent<VibrationController>();
+  vibration->Patterns = "0, 60 ,40";
+  vibration->Amplitudes = "0,220,loud";
+  vibration->OnCreate();
+  EXPECT_EQ(vibration->m_patterns, (std::vector<int64_t>{0, 60, 40}));
+  EXPECT_EQ(vibration->m_amplitudes, (std::vector<int>{0, 220, 0})) << "a piece that is no number counts as 0";
+}
+
 TEST_F(EffectScriptsTest, RandomChildrenShowTheAskedNumberOrChangeNothing) {
   for (auto [asked, shown] : std::vector<std::pair<int, size_t>>{{2, 2}, {5, 5}, {6, 5}, {0, 5}}) {
     engine::GameObject* parent = world().CreateObject("Crates");

@@ -13,7 +13,9 @@
 #include "engine/animation/tween.h"
 #include "engine/audio/audio_system.h"
 #include "engine/graphics/graphics.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/templates.h"
 #include "tests/support/test_folder.h"
@@ -64,6 +66,43 @@ class ServicesTest : public ::testing::Test {
   std::unique_ptr<engine::Application> app;
   engine::Settings* settings = nullptr;
   engine::audio::AudioSystem* audio = nullptr;
+};
+
+// A game application that draws for real, on an offscreen frame buffer of the
+// playtests' size, with whatever renderer this machine has.
+class DrawnTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    engine::PlatformOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    platform = engine::Platform::Open(options, &error);
+    ASSERT_NE(platform, nullptr) << error;
+    renderer = engine::Renderer::Create(&error);
+    ASSERT_NE(renderer, nullptr) << error;
+    app = std::make_unique<engine::Application>(engine::Application::Options{ShippedAssets()});
+    graphics = &app->AddService<engine::Graphics>(app->world(), app->assets(), renderer.get());
+    screen = platform->DrawableSize();
+    graphics->SetTargetSize(screen);
+  }
+  void TearDown() override {
+    app.reset();
+    renderer.reset();
+    platform.reset();
+  }
+  // One frame of the game, drawn.
+  void Frame() {
+    renderer->BeginFrame(screen);
+    app->Frame(kFrame);
+    renderer->EndFrame();
+  }
+
+  std::unique_ptr<engine::Platform> platform;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::Application> app;
+  engine::Graphics* graphics = nullptr;
+  engine::IVec2 screen{0};
 };
 
 }  // namespace services_test
