@@ -5,7 +5,6 @@
 //   Quality level 0 draws no shadows; 1 and 2 draw them (the renderer's Low,
 //   Medium and High). The target frame rate is recorded and stored; the engine
 //   holds every tier at its own 60 frames a second.
-#include <functional>
 
 #include "game/services/hardware_level.h"
 
@@ -29,21 +28,13 @@ class QualitySettings {
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
-  // Start-up's step: without a stored tier, level 2 is stored and applied at
-  // once and the benchmark runs; its result stores and applies the tier and its
-  // frame rate, then `firstRunDone` runs (the switch to the login scene) and the
-  // device-information event goes out. With a stored tier, the stored frame rate
-  // and tier apply, and `refreshOverlay` measures again for the overlay only.
-  void ApplyAtStartup(bool refreshOverlay, std::function<void()> firstRunDone);
-  // What the benchmark's result does on the first run.
-  void ApplyMeasuredTier(QualityLevel tier);
-  // Stores and applies a level and its tier's frame rate (at least kMinFrameRate), as
-  // the benchmark's result or the player's choice in the settings.
+  // Stores and applies a level and its tier's frame rate (at least kMinFrameRate),
+  // as the player's choice in the settings. (The start-up's own steps are the
+  // start-up component's, through its seams.)
   void ApplyLevel(int level);
 
  private:
   engine::Application& app_;
   int qualityLevel_ = 2;
   int targetFrameRate_ = 60;
-  std::function<void()> firstRunDone_;
 };

@@ -2,7 +2,9 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "game/core/game_enter.h"
 #include "game/services/quality_settings.h"
+#include "game/services/services_install.h"
 #include "services_fixture.h"
 
 namespace {
@@ -74,16 +76,20 @@ TEST_F(HardwareLevelTest, TheBenchmarkMeasuresElevenStepsThenReports) {
   EXPECT_EQ(batches, 44 + 1000);
 }
 
+// The start-up component on a first run and the next, over the game's own seams.
 TEST_F(HardwareLevelTest, TheFirstStartStoresAndAppliesTheMeasuredTier) {
   FakeDevice(2.5);  // 40 draws a millisecond
   Level().CurInfo.SysMemory = 2048;
-  int loginScenes = 0;
+  auto firstStart = [this] {
+    InstallServices(*app);
+    app->world().CreateObject("Enter")->AddComponent<GameEnter>();
+    Frame();
+  };
+  firstStart();
   QualitySettings& quality = QualitySettings::Of(*app);
-  quality.ApplyAtStartup(false, [&] { ++loginScenes; });
   EXPECT_EQ(settings->GetInt("QualtyLevel"), 2);
   EXPECT_EQ(quality.GetQualityLevel(), 2);
   for (int i = 0; i < 13; ++i) Frame();
-  EXPECT_EQ(loginScenes, 1);
   EXPECT_EQ(settings->GetInt("QualtyLevel"), 1);
   EXPECT_EQ(settings->GetInt("SettingFPS"), 60);
   EXPECT_EQ(quality.GetQualityLevel(), 1);
@@ -92,8 +98,8 @@ TEST_F(HardwareLevelTest, TheFirstStartStoresAndAppliesTheMeasuredTier) {
   // The next start applies what is stored and measures nothing.
   Start();
   settings->SetInt("SettingFPS", 45);
+  firstStart();
   QualitySettings& again = QualitySettings::Of(*app);
-  again.ApplyAtStartup(false, [&] { ++loginScenes; });
   EXPECT_EQ(again.GetQualityLevel(), 1);
   EXPECT_EQ(again.TargetFrameRate(), 45);
   EXPECT_EQ(HardwareLevel::I().CurRenderInfo->_State(), HardwareRender::kIdle);
