@@ -86,7 +86,8 @@ void CheckItems(Report& r) {
 void CheckLevels(Report& r) {
   for (const auto& level : DataCache::GetTable<Tablelevels>()) {
     std::vector<int64_t> parts;
-    if (level.subLevels.ends_with(';') || !Numbers(level.subLevels, ';', parts) || parts.empty()) {
+    const std::string subLevels = WithoutSpaceMarks(level.subLevels);
+    if (subLevels.ends_with(';') || !Numbers(subLevels, ';', parts) || parts.empty()) {
       r.Error("{}: subLevels must be numbers separated by ';', got '{}'", Row(level.ID), level.subLevels);
       continue;
     }
@@ -124,7 +125,8 @@ void CheckSubLevels(Report& r) {
         r.Error("{}: TerrainModel '{}' is not a TableChallengeLevel ID", row, s.TerrainModel);
       continue;
     }
-    const auto segments = engine::Split(s.TerrainModel, ';');
+    const std::string models = WithoutSpaceMarks(s.TerrainModel);
+    const auto segments = engine::Split(models, ';');
     for (std::string_view segment : segments) {
       std::vector<int64_t> alternatives;
       if (!Numbers(segment, ',', alternatives))

@@ -10,6 +10,22 @@
 
 #include "engine/base/fields.h"
 
+// The list cells of the level tables (a pattern's parts, a sub-level's segments)
+// may carry the two-character text "\s" where a space was meant; readers take
+// it out before splitting. Nothing else in the cell is touched.
+inline std::string WithoutSpaceMarks(std::string_view cell) {
+  std::string out;
+  out.reserve(cell.size());
+  for (size_t i = 0; i < cell.size(); ++i) {
+    if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 's') {
+      ++i;
+      continue;
+    }
+    out += cell[i];
+  }
+  return out;
+}
+
 // One level pattern (a mode's list of levels).
 struct Tablelevels {
   std::string Note;              // not read by the game

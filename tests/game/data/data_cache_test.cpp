@@ -148,6 +148,31 @@ TEST_F(TablesTest, AssetCheckFindsBrokenLinks) {
   }
 }
 
+// The game takes the text "\s" out of these cells before splitting them, so the
+// check must read them the same way.
+TEST_F(TablesTest, AssetCheckReadsSpaceMarksAsTheGameDoes) {
+  struct Case {
+    std::string table;
+    std::string text;
+    std::string column;
+  };
+  const Case cases[] = {
+      {"Tablelevels", R"([{"ID": 1, "LevelPatternType": 4, "subLevels": "1001;\\s1001"}])", "subLevels"},
+      {"Tablesublevels",
+       R"([{"ID": 1, "TerrainModel": "1;\\s2,\\s3", "LevelDamageRate": [1, 1], "LevelHpRate": [1, 1],
+            "PlayerExp": [0, 0], "IsDropAccessories": [0, 0], "CoinCount": "1,2;1,2", "DropHpItemRate": "0,0;0,0",
+            "LevelType": 6}])",
+       "TerrainModel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::filesystem::remove_all(folder / "assets");
+    Start(AssetsWith(c.table, c.text));
+    for (const auto& e : Table::CheckDataFile(*app, "table/" + c.table + ".json"))
+      EXPECT_EQ(e.ToString().find(c.column), std::string::npos) << e.ToString();
+  }
+}
+
 // A key that a table names, or that a window shows, and that a language lacks
 // would reach the screen raw.
 TEST_F(TablesTest, AssetCheckFindsTextKeysWithoutText) {
