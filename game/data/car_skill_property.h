@@ -1,6 +1,6 @@
 #pragma once
-// The settings of one car skill. Kept with the other property records; nothing in
-// the game fills or reads it yet.
+// The settings of one car skill, kept with the other property records. Car skills
+// are driven by the player-skill rows, so nothing fills or reads this record.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,27 +7,11 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/scene/application.h"
-#include "game/data/tables.h"
+#include "game/data/table_list.h"
 
 namespace Table {
 
 namespace {
-
-template <class... T>
-struct RowTypes {};
-
-// The load order of the tables.
-using AllTables =
-    RowTypes<TableBuff, TableWeapon, TableRange, TableCar, TableNpc, TablebattleItem, Tablepassiveskills,
-             TableweaponAccessories, Tablelevels, Tablesublevels, Tablebullet, TableNpcDeadAndHitConfig, Tableskill,
-             TableHitObject, TableMechworks, TableMessageBox, TableTerrain, TableNewGuide, TableHurtNum,
-             TableCarSkillTree, TablePlayerLevel, TablePlotDialog, TableHitController, TableHitDetailConfig, TableItem,
-             TablePlayerSkills, TableCumulativeSignAward, TableAFKAward, TableEquipLevelUp, TableWeaponLevelUp,
-             TableEquip, TableDayRefreshData, TableLanguage, TableConfig, TableCarGrowthLevel, TableMainUIGuide,
-             TableNewGuideAward, TableCarAppearance, TableStore, TableChestPool, Tabletreetrunk, Tabletreebranch,
-             TableAccessorieGroup, TableDailyTasks, TableHonorToken, TableCarDriver, TableDriverLevel,
-             TableChallengeLevel, TableChallengeTerrain, TableBattleItemPool, TableMainLevels, TableMainLevelNodes,
-             TableAssetLoad, TableGuideUILock, TableNonLinearGuideUI>;
 
 template <class... T>
 void LoadEach(DataCache& cache, RowTypes<T...>) {

@@ -13,7 +13,7 @@
 #include "fmt/format.h"
 #include "game/data/level_property.h"
 #include "game/data/localization_manager.h"
-#include "game/data/tables.h"
+#include "game/data/table_list.h"
 #include "pugixml.hpp"
 
 namespace Table {
@@ -86,7 +86,8 @@ void CheckItems(Report& r) {
 void CheckLevels(Report& r) {
   for (const auto& level : DataCache::GetTable<Tablelevels>()) {
     std::vector<int64_t> parts;
-    if (level.subLevels.ends_with(';') || !Numbers(level.subLevels, ';', parts) || parts.empty()) {
+    const std::string subLevels = WithoutSpaceMarks(level.subLevels);
+    if (subLevels.ends_with(';') || !Numbers(subLevels, ';', parts) || parts.empty()) {
       r.Error("{}: subLevels must be numbers separated by ';', got '{}'", Row(level.ID), level.subLevels);
       continue;
     }
@@ -124,7 +125,8 @@ void CheckSubLevels(Report& r) {
         r.Error("{}: TerrainModel '{}' is not a TableChallengeLevel ID", row, s.TerrainModel);
       continue;
     }
-    const auto segments = engine::Split(s.TerrainModel, ';');
+    const std::string models = WithoutSpaceMarks(s.TerrainModel);
+    const auto segments = engine::Split(models, ';');
     for (std::string_view segment : segments) {
       std::vector<int64_t> alternatives;
       if (!Numbers(segment, ',', alternatives))
@@ -238,10 +240,22 @@ void CheckDayRefresh(Report& r) {
     r.Error("row 103 needs the diamond revive prices, separated by ','");
 }
 
-void CheckTexts(Report& r) {
-  std::set<std::string> keys;
-  for (const auto& row : DataCache::GetTable<TableLanguage>())
-    if (!keys.insert(row.TextKey).second) r.Error("the text key '{}' is there twice", row.TextKey);
+// A lookup takes the first row with its key, so a key that stands twice hides
+// every later row with it.
+template <class T>
+void CheckKeysUnique(Report& r) {
+  if constexpr (KeyedRow<T>) {
+    std::set<typename RowKey<T>::type, std::less<>> keys;
+    for (const T& row : DataCache::GetTable<T>())
+      if (!keys.insert(T::KeyOf(row)).second)
+        r.Error("the key {} is there twice; only its first row is read", T::KeyOf(row));
+  }
+}
+
+template <class... T>
+void CheckKeysUnique(Report& r, std::string_view table, RowTypes<T...>) {
+  const CaseInsensitiveLess less;
+  ((!less(table, T::kTableName) && !less(T::kTableName, table) ? CheckKeysUnique<T>(r) : void()), ...);
 }
 
 // Every text key that the tables name and the code looks up by name is in
@@ -364,11 +378,7 @@ const std::map<std::string, std::function<void(Report&)>, CaseInsensitiveLess>& 
        }},
       {"TablePlayerLevel", CheckPlayerLevels},
       {"TableDayRefreshData", CheckDayRefresh},
-      {"TableLanguage",
-       [](Report& r) {
-         CheckTexts(r);
-         CheckTextKeysNamed(r);
-       }},
+      {"TableLanguage", CheckTextKeysNamed},
       {"TableMessageBox", CheckMessageBoxes},
       {"TableNpc", CheckEnemies},
       {"TableHitObject", CheckHitObjects},
@@ -448,6 +458,7 @@ std::vector<engine::FieldError> CheckDataFile(engine::Application& app, const st
   }
   const std::string name = file.stem().string();
   if (path.starts_with(DataCache::kTablePath)) {
+    CheckKeysUnique(report, name, AllTables{});
     if (auto check = TableChecks().find(name); check != TableChecks().end()) check->second(report);
   } else if (path.starts_with("Vellum/Language/")) {
     CheckLanguagePack(report, name);

@@ -6,14 +6,6 @@
 
 namespace Property {
 
-namespace {
-// Cells may carry the two-character text "\s" where a space was meant.
-std::string WithoutSpaceMarks(std::string text) {
-  for (size_t at = text.find("\\s"); at != std::string::npos; at = text.find("\\s", at)) text.erase(at, 2);
-  return text;
-}
-}  // namespace
-
 void LevelProperty::init(uint32_t id) {
   PropertyBase::init(id);
   levelID = id;

@@ -17,20 +17,6 @@
 namespace Property {
 
 namespace {
-// Only the two-character text backslash-s is taken out; nothing else is cleaned.
-std::string WithoutEscapedSpaces(std::string_view cell) {
-  std::string out;
-  out.reserve(cell.size());
-  for (size_t i = 0; i < cell.size(); ++i) {
-    if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 's') {
-      ++i;
-      continue;
-    }
-    out += cell[i];
-  }
-  return out;
-}
-
 // A list cell of ";"-separated entries: an empty cell has no entries.
 std::vector<std::string_view> Entries(std::string_view cell) {
   if (cell.empty()) return {};
@@ -81,7 +67,7 @@ void SubLevelProperty::InitTerrainModels(int levelindex) {
   terrainDatas.clear();
   if (!m_table) return;
   const Tablesublevels& row = *m_table;
-  const std::string models = WithoutEscapedSpaces(row.TerrainModel);
+  const std::string models = WithoutSpaceMarks(row.TerrainModel);
   const std::vector<std::string_view> segments = Entries(models);
   const std::vector<std::string_view> coins = Entries(row.CoinCount);
   const std::vector<std::string_view> healths = Entries(row.DropHpItemRate);

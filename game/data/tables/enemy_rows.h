@@ -24,7 +24,7 @@ struct TableNpc {
   float ArmorRate = 0;                   // armour growth factor
   std::string NpcModel;                  // object template path
   std::string AICaptain;                 // squad-captain setting; non-empty makes the spawned enemy lead a squad
-  float RebrithDuration = 0;             // seconds before a dead enemy revives; 0 or less = no revival
+  float RebrithDuration = 0;             // seconds of the (re)birth window; 0 or less = ready at once
   std::string RebrithAni;                // revival animation
   std::string RebrithEffect;             // revival effect
   uint32_t DeadUseSkill = 0;             // skill ID used at death
@@ -44,8 +44,8 @@ struct TableNpc {
   std::vector<int32_t> SummonMaxCounts;  // most living summons per entry of SummonIDs
   // summons counted per entry of SummonIDs for wave progress (same length as SummonIDs)
   std::vector<int32_t> SummonUpdateCount;
-  float SmallHitAniTime = 0;                      // not read by the game
-  float BigHitAniTime = 0;                        // not read by the game
+  float SmallHitAniTime = 0;                      // seconds a light hit reaction holds the enemy
+  float BigHitAniTime = 0;                        // seconds a heavy hit reaction holds the enemy
   float HitDownAniTime = 0;                       // seconds of the knocked-down state
   bool LowQualityIsEnableChangeMaterial = false;  // material changes also at the lowest quality level
 
@@ -100,7 +100,7 @@ struct TableNpcDeadAndHitConfig {
   std::string DeadEffect;             // death effect
   std::string DeadEffectNode;         // attach node of the death effect
   std::string DeadAni;                // death animation trigger
-  std::string DeadRandomAni;          // death animations chosen at random (text list)
+  std::string DeadRandomAni;          // animator float set to a random 0-100 at death; empty = none
   std::string DeadMat;                // material on death
   float HitEffectYOffset = 0;         // height offset of its hit effect
   bool IsHitEffectAllowNode = false;  // hit effects go to the hit node
@@ -281,7 +281,7 @@ struct TablebattleItem {
   int32_t ItemType = 0;       // effect kind (selects what the item does)
   std::string ItemDest;       // not read by the game
   std::string ItemParam;      // text parameter of the effect (for example the armour effect)
-  std::string ItemDropModel;  // comma-separated object templates of the dropped item
+  std::string ItemDropModel;  // object template of the dropped item
 
   static constexpr std::string_view kTableName = "TablebattleItem";
   static uint32_t KeyOf(const TablebattleItem& row) { return row.ID; }

@@ -10,6 +10,22 @@
 
 #include "engine/base/fields.h"
 
+// The list cells of the level tables (a pattern's parts, a sub-level's segments)
+// may carry the two-character text "\s" where a space was meant; readers take
+// it out before splitting. Nothing else in the cell is touched.
+inline std::string WithoutSpaceMarks(std::string_view cell) {
+  std::string out;
+  out.reserve(cell.size());
+  for (size_t i = 0; i < cell.size(); ++i) {
+    if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 's') {
+      ++i;
+      continue;
+    }
+    out += cell[i];
+  }
+  return out;
+}
+
 // One level pattern (a mode's list of levels).
 struct Tablelevels {
   std::string Note;              // not read by the game
@@ -119,10 +135,10 @@ struct Tablesublevels {
 
 // One terrain segment.
 struct TableTerrain {
-  uint32_t TerrainID = 0;       // segment ID
-  std::string TerrainModel;     // ";"-separated object templates of the segment (the text backslash-s is removed first)
-  std::string TerrainInfor;     // not read by the game
-  int32_t IsCircularLevel = 0;  // not read by the game
+  uint32_t TerrainID = 0;                           // segment ID
+  std::string TerrainModel;                         // object template of the segment, a name under "Moulds/Levels/"
+  std::string TerrainInfor;                         // not read by the game
+  int32_t IsCircularLevel = 0;                      // not read by the game
   std::string CircularLevelTerrainModel;            // template of the looping variant
   std::string CirculayLevelEnemysModel;             // not read by the game
   std::string CirculayLevelFinishEnemyPointModels;  // not read by the game
@@ -246,8 +262,8 @@ struct Tabletreetrunk {
   std::string Note;                           // not read by the game
   std::vector<int32_t> ScollToViewUIIndex;    // branch positions the window scrolls to
   std::vector<float> LevelUISize;             // size of the window's level area
-  std::vector<int32_t> EnableNextTrunkIndex;  // not read by the game
-  std::string LockText;                       // not read by the game
+  std::vector<int32_t> EnableNextTrunkIndex;  // line and rank of the branch whose pass opens the next trunk
+  std::string LockText;                       // text key shown on the door of the trunk while it is locked
 
   static constexpr std::string_view kTableName = "Tabletreetrunk";
   static uint32_t KeyOf(const Tabletreetrunk& row) { return row.ID; }
@@ -285,8 +301,8 @@ struct Tabletreebranch {
   std::string dest;             // description text key
   int32_t GroundIconIndex = 0;  // ground icon shown
   std::string BigChestIcon;     // icon of a big chest; empty = none
-  std::string SmallChestIcon;   // not read by the game
-  std::string EnemyIcon;        // not read by the game
+  std::string SmallChestIcon;   // reward icon of a fight or boss point, in the UI package "02_BaseWin"
+  std::string EnemyIcon;        // enemy icon of a fight or boss point, in the UI package "02_BaseWin"
 
   static constexpr std::string_view kTableName = "Tabletreebranch";
   static uint32_t KeyOf(const Tabletreebranch& row) { return row.ID; }

@@ -416,7 +416,7 @@ struct TableAFKAward {
 
 // One sign-in award, in sign-in order.
 struct TableCumulativeSignAward {
-  uint32_t Day = 0;          // not read by the game
+  uint32_t Day = 0;          // day number shown on the sign-in entry
   uint32_t AwardItemID = 0;  // item ID given
   uint32_t ItemCount = 0;    // count given
 
@@ -479,11 +479,11 @@ struct TableHonorToken {
   int32_t MedalExp = 0;             // experience to complete the level
   int32_t PayGemCount = 0;          // diamonds to buy the level; 0 or less = cannot be bought
   uint32_t MedalRewardDrop = 0;     // TableChestPool ID of the paid-track award
-  std::string MedalRewardDropIcon;  // not read by the game
+  std::string MedalRewardDropIcon;  // paid-track award image: UI package, image name and glow flag, ","-separated
   std::string MedalLanguageID;      // text key of the paid-track award
   std::string Note2;                // not read by the game
   uint32_t CheapRewardDrop = 0;     // TableChestPool ID of the free-track award
-  std::string CheapRewardDropIcon;  // not read by the game
+  std::string CheapRewardDropIcon;  // free-track award image, same form
   std::string CheapLanguageID;      // text key of the free-track award
   std::string Note1;                // not read by the game
 
@@ -700,7 +700,7 @@ struct TableMainUIGuide {
 // The UI locked before a main-menu guide step.
 struct TableGuideUILock {
   uint32_t UILockIndex = 0;  // guide step
-  std::string LockUI;        // UI elements locked, comma-separated; empty = none
+  std::string LockUI;  // UI locked: ";"-separated entries of UI path, controller and page, ","-separated; empty = none
 
   static constexpr std::string_view kTableName = "TableGuideUILock";
   static uint32_t KeyOf(const TableGuideUILock& row) { return row.UILockIndex; }

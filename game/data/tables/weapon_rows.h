@@ -371,7 +371,7 @@ struct TableAccessorieGroup {
   uint32_t AccGroupID = 0;  // group ID
   int32_t Quality = 0;      // rarity; the slot machine plays the animation "Level" followed by this number
   int32_t MaxCount = 0;     // most accessories of this group the player may hold
-  std::string AccID;        // not read by the game
+  std::string AccID;        // accessory row per base weapon: ";"-separated "weaponID,accessoryID" entries
   std::string icon;         // sprite name
   std::string name;         // name text key
   std::string dest;         // description text key
@@ -486,7 +486,7 @@ struct TablePlayerSkills {
   float DamageRate = 0;               // damage factor
   bool WeaponStop = false;            // weapons stop firing during the skill
   float WeaponStopDelay = 0;          // delay before they resume
-  int32_t InvincibleBuff = 0;         // not read by the game
+  int32_t InvincibleBuff = 0;         // buff ID of the invincibility during the skill (taken off at its end)
   int32_t EndInvincibleBuff = 0;      // buff ID of the invincibility after the skill
   std::vector<float> InvincibleArgs;  // invincibility parameters
   std::vector<uint32_t> StartBuffs;   // buff IDs at the start

@@ -132,6 +132,9 @@ TEST_F(TablesTest, AssetCheckFindsBrokenLinks) {
       {"Tabletreebranch", R"([{"ID": 1, "LevelLimitRole": "2,0", "LevelLimitWeaponID": [3001]}])",
        "trial weapon 3001 must be a temporary item"},
       {"TablePlayerLevel", R"([{"PlayerLevel": 1}, {"PlayerLevel": 3}])", "without gaps"},
+      {"TableBuff", R"([{"ID": 7, "buffName": "first"}, {"ID": 7, "buffName": "second"}])", "the key 7 is there twice"},
+      {"TableAssetLoad", R"([{"MouldName": "Bullet/Round"}, {"MouldName": "Bullet/Round"}])",
+       "the key Bullet/Round is there twice"},
       {"TableAFKAward",
        R"([{"LevelIndex": 0, "DropItemID": [100], "DropItemCount": "1,5,100", "DropItemInterval": [60],
             "MaxDropItemCount": [500]}])",
@@ -145,6 +148,31 @@ TEST_F(TablesTest, AssetCheckFindsBrokenLinks) {
     bool found = false;
     for (const auto& e : errors) found |= e.ToString().find(c.expected) != std::string::npos;
     EXPECT_TRUE(found) << (errors.empty() ? std::string("no errors") : errors.front().ToString());
+  }
+}
+
+// The game takes the text "\s" out of these cells before splitting them, so the
+// check must read them the same way.
+TEST_F(TablesTest, AssetCheckReadsSpaceMarksAsTheGameDoes) {
+  struct Case {
+    std::string table;
+    std::string text;
+    std::string column;
+  };
+  const Case cases[] = {
+      {"Tablelevels", R"([{"ID": 1, "LevelPatternType": 4, "subLevels": "1001;\\s1001"}])", "subLevels"},
+      {"Tablesublevels",
+       R"([{"ID": 1, "TerrainModel": "1;\\s2,\\s3", "LevelDamageRate": [1, 1], "LevelHpRate": [1, 1],
+            "PlayerExp": [0, 0], "IsDropAccessories": [0, 0], "CoinCount": "1,2;1,2", "DropHpItemRate": "0,0;0,0",
+            "LevelType": 6}])",
+       "TerrainModel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::filesystem::remove_all(folder / "assets");
+    Start(AssetsWith(c.table, c.text));
+    for (const auto& e : Table::CheckDataFile(*app, "table/" + c.table + ".json"))
+      EXPECT_EQ(e.ToString().find(c.column), std::string::npos) << e.ToString();
   }
 }
 
