@@ -387,6 +387,10 @@ GameDebugMananger::CommandMethod& GameDebugMananger::Commands() {
   return *MethodClassObject;
 }
 
+void GameDebugMananger::ReceiveCommands(std::string_view line) {
+  for (std::string_view piece : engine::Split(line, ';')) ReceiveCommand(piece);
+}
+
 // Whitespace goes first, so "GetItem( 1001, 5 )" is GetItem(1001,5). A command
 // whose text does not close with ")" is refused whole: cutting its last character
 // would turn "SetPlayerLevel(12" into level 1.
@@ -444,8 +448,7 @@ void DebugCommandWin::OnShown() {
 
 void DebugCommandWin::OnSendBtnClick() {
   const std::string text = input_ ? input_->text() : std::string();
-  if (!text.empty())
-    for (std::string_view piece : engine::Split(text, ';')) GameDebugMananger::I().ReceiveCommand(piece);
+  if (!text.empty()) GameDebugMananger::I().ReceiveCommands(text);
   Hide();
 }
 

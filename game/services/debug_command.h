@@ -41,6 +41,8 @@ class GameDebugMananger : public BSingleton<GameDebugMananger> {
 
   // Parses and runs one command.
   void ReceiveCommand(std::string_view str);
+  // A line as the tester sends it: its commands, separated by ";", one by one.
+  void ReceiveCommands(std::string_view line);
   CommandMethod& Commands();
 
  private:

@@ -533,7 +533,7 @@ void AddPlayerCommands(Driver& driver) {
   Commands& c = driver.commands();
   c.Add("console", "console COMMANDS", [](const Line& line) {
     if (line.args.size() != 1) return Started{Progress::Fail("console takes one line of commands"), nullptr};
-    GameDebugMananger::I().ReceiveCommand(line.args[0]);
+    GameDebugMananger::I().ReceiveCommands(line.args[0]);
     return TakenNextFrame();
   });
 

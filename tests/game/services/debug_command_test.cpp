@@ -46,4 +46,11 @@ TEST_F(DebugCommandTest, AMalformedCommandRunsNothingAndSaysSo) {
   }
 }
 
+TEST_F(DebugCommandTest, ALineRunsEachOfItsCommandsAndARefusedOneStopsNoOther) {
+  GameDebugMananger::I().ReceiveCommands("Give(1,2);Nope(1); Reset();Give(3)");
+  EXPECT_EQ(heard, (std::vector<std::vector<float>>{{1, 2}, {-1}, {3}}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Nope"), std::string::npos);
+}
+
 }  // namespace
