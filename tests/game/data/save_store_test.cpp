@@ -147,6 +147,12 @@ TEST_F(SaveStoreTest, UnreadableDatabaseStopsWithItsNameAndStaysUntouched) {
   const std::string intact = ReadFile(DatabasePath());
   std::string damaged = intact;
   for (size_t i = 100; i < 600 && i < damaged.size(); ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+  // Cut short by a torn copy: after the first page (pages are 1024 bytes), whose
+  // schema still reads, and inside the last page.
+  constexpr size_t kPage = 1024;
+  ASSERT_GT(intact.size(), 2 * kPage);
+  const std::string atPageEnd = intact.substr(0, kPage);
+  const std::string inLastPage = intact.substr(0, intact.size() - 100);
   struct Case {
     std::string name;
     const std::string& bytes;
@@ -158,6 +164,8 @@ TEST_F(SaveStoreTest, UnreadableDatabaseStopsWithItsNameAndStaysUntouched) {
          SqlCipherService({folder / "shipped", folder / "user"}, "DrumlinClient.db", "ABCDEF012345");
        }},
       {"damaged file, through the registry", damaged, [&] { ServerDataManager::I().MainPlayerData(); }},
+      {"cut at a page's end", atPageEnd, [&] { ServerDataManager::I().MainPlayerData(); }},
+      {"cut inside the last page", inLastPage, [&] { ServerDataManager::I().MainPlayerData(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
