@@ -208,7 +208,8 @@ void DataServiceFactor::Parse(const std::string& text, std::string_view id,
     engine::ReadContext ctx;
     ctx.file = file_;
     ctx.errors = &errors;
-    ctx.allowUnknown = true;  // members that match nothing are ignored
+    ctx.allowUnknown = true;    // members that match nothing are ignored
+    ctx.requireEntries = true;  // the game never stores an empty car, item or level entry
     if (value.IsObject() && read(value, ctx) && errors.empty()) return;
     error = errors.empty() ? "not a record" : errors.front().ToString();
   }

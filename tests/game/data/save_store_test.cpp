@@ -184,10 +184,36 @@ TEST_F(SaveStoreTest, UnreadableDatabaseStopsWithItsNameAndStaysUntouched) {
 }
 
 TEST_F(SaveStoreTest, UnparsableRowIsNeverReplacedByADefault) {
+  struct Case {
+    const char* key;
+    const char* type;
+    const char* json;
+    std::function<void()> read;
+  };
+  // A hand-edited row may hold an empty entry where a car, pilot, item or level
+  // must stand: as unreadable as a bad cell, never handed out to crash a screen.
+  const Case cases[] = {
+      {"MainPlayerData", "ServerMainPlayerData", R"({"coinCount":"lots"})",
+       [] { ServerDataManager::I().MainPlayerData(); }},
+      {"MainPlayerData", "ServerMainPlayerData", R"({"coinCount":5,"RoleList":[null]})",
+       [] { ServerDataManager::I().MainPlayerData(); }},
+      {"ItemData", "ServerMainPlayerItems", R"({"Items":{"200":null},"InstanceID":201})",
+       [] { ServerDataManager::I().MainPlayerItems(); }},
+      {"LevelData", "ServerLevelData", R"({"CurrentLevelProgress":{"0":{"0":null}}})",
+       [] { ServerDataManager::I().LevelData(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Start();
+    DataServiceFactor::Instance().LocalService->SaveData(c.key, c.type, c.json);
+    EXPECT_THROW(c.read(), StoreError);
+    EXPECT_THROW(c.read(), StoreError);  // nothing was cached
+  }
+  // Absent records stay absent: null is a record's "none", not an entry.
+  Start();
   DataServiceFactor::Instance().LocalService->SaveData("MainPlayerData", "ServerMainPlayerData",
-                                                       R"({"coinCount":"lots"})");
-  EXPECT_THROW(ServerDataManager::I().MainPlayerData(), StoreError);
-  EXPECT_THROW(ServerDataManager::I().MainPlayerData(), StoreError);  // nothing was cached
+                                                       R"({"tokenInfo":null,"RoleDriverList":null})");
+  EXPECT_EQ(ServerDataManager::I().MainPlayerData().tokenInfo, nullptr);
 }
 
 TEST_F(SaveStoreTest, SeedIsCopiedOnFirstRunOnly) {
