@@ -53,6 +53,9 @@ class ReadContext {
   std::vector<FieldError>* errors = nullptr;
   // Unknown members are errors unless this is set (e.g. columns nobody reads).
   bool allowUnknown = false;
+  // When set, a null item of a list or value of a map of shared records is an
+  // error: records whose entries always hold one (a save) never hand out a null.
+  bool requireEntries = false;
   // Path of the field being read, for messages ("Waves[2].Delay").
   std::string path;
 
@@ -388,6 +391,24 @@ std::string IndexedPath(const std::string& base, size_t index);
 std::string MemberPath(const std::string& base, std::string_view member);
 
 template <class V>
+struct IsSharedRecord : std::false_type {};
+template <class V>
+struct IsSharedRecord<std::shared_ptr<V>> : std::true_type {};
+
+// A null item of a list or map of shared records, where the context asks for
+// entries: reported, and the item is left out.
+template <class V>
+bool MissingEntry(const Value& item, ReadContext& ctx) {
+  if constexpr (IsSharedRecord<V>::value) {
+    if (ctx.requireEntries && item.IsNull()) {
+      ctx.Error(item, "an entry is null");
+      return true;
+    }
+  }
+  return false;
+}
+
+template <class V>
 struct FieldTraits<std::vector<V>> {
   // An array, or (in the text format) an object whose members are the items;
   // numbers may also come as tokens or as one ";"- or ","-separated cell.
@@ -417,6 +438,10 @@ struct FieldTraits<std::vector<V>> {
     const std::string saved = ctx.path;
     for (const Value* item : items) {
       ctx.path = IndexedPath(saved, out.size());
+      if (MissingEntry<V>(*item, ctx)) {
+        ok = false;
+        continue;
+      }
       out.emplace_back();
       ok = FieldTraits<V>::Read(*item, out.back(), ctx) && ok;
     }
@@ -490,6 +515,11 @@ struct FieldTraits<std::map<K, V, C>> {
       }
       const std::string saved = ctx.path;
       ctx.path = MemberPath(saved, keyText);
+      if (MissingEntry<V>(item, ctx)) {
+        ctx.path = saved;
+        ok = false;
+        continue;
+      }
       V& value = out[std::move(key)];
       value = V{};
       ok = FieldTraits<V>::Read(item, value, ctx) && ok;

@@ -94,12 +94,17 @@ void SqlCipherService::Open(std::string_view password) {
   if (result == SQLITE_DONE && !Execute(kCreateTable)) Fail("cannot take the save table");
 }
 
+std::string SqlCipherService::Unreadable(const std::string& what) const {
+  const std::string detail = _connection ? sqlite3_errmsg(_connection) : "out of memory";
+  return "the save database " + path_.string() + " " + what + " (" + detail +
+         "). It was left as it is; move it away to start with new save data.";
+}
+
 void SqlCipherService::Fail(const std::string& what) {
-  std::string detail = _connection ? sqlite3_errmsg(_connection) : "out of memory";
+  const std::string message = Unreadable(what);
   if (_connection) sqlite3_close(_connection);
   _connection = nullptr;
-  throw StoreError("the save database " + path_.string() + " " + what + " (" + detail +
-                   "). It was left as it is; move it away to start with new save data.");
+  throw StoreError(message);
 }
 
 bool SqlCipherService::Execute(const char* sql) {
@@ -115,26 +120,25 @@ std::vector<std::string> SqlCipherService::GetDatas(std::string_view typeName, i
   Statement select(_connection,
                    "SELECT JsonData FROM DataPackage WHERE DataTypeName = ? AND JsonData <> '' ORDER BY rowid "
                    "LIMIT ? OFFSET ?");
-  if (!select.ok()) throw StoreError("the save database " + path_.string() + " cannot be read");
+  if (!select.ok()) throw StoreError(Unreadable("cannot be read"));
   select.Bind(1, typeName);
   select.Bind(2, int64_t{count});
   select.Bind(3, int64_t{skip < 0 ? 0 : skip});
   int result = 0;
   while ((result = select.Step()) == SQLITE_ROW) out.push_back(select.Text(0));
-  if (result != SQLITE_DONE) throw StoreError("the save database " + path_.string() + " cannot be read");
+  if (result != SQLITE_DONE) throw StoreError(Unreadable("cannot be read"));
   return out;
 }
 
 std::optional<std::string> SqlCipherService::GetData(std::string_view id, std::string_view typeName) {
   if (!_connection) return std::nullopt;
   Statement select(_connection, "SELECT JsonData FROM DataPackage WHERE Id = ? AND DataTypeName = ? LIMIT 1");
-  if (!select.ok()) throw StoreError("the save database " + path_.string() + " cannot be read");
+  if (!select.ok()) throw StoreError(Unreadable("cannot be read"));
   select.Bind(1, id);
   select.Bind(2, typeName);
   const int result = select.Step();
   if (result == SQLITE_DONE) return std::nullopt;
-  if (result != SQLITE_ROW)
-    throw StoreError("the save database " + path_.string() + " cannot be read: " + sqlite3_errmsg(_connection));
+  if (result != SQLITE_ROW) throw StoreError(Unreadable("cannot be read"));
   std::string json = select.Text(0);
   if (json.empty()) return std::nullopt;
   return json;
@@ -204,7 +208,8 @@ void DataServiceFactor::Parse(const std::string& text, std::string_view id,
     engine::ReadContext ctx;
     ctx.file = file_;
     ctx.errors = &errors;
-    ctx.allowUnknown = true;  // members that match nothing are ignored
+    ctx.allowUnknown = true;    // members that match nothing are ignored
+    ctx.requireEntries = true;  // the game never stores an empty car, item or level entry
     if (value.IsObject() && read(value, ctx) && errors.empty()) return;
     error = errors.empty() ? "not a record" : errors.front().ToString();
   }

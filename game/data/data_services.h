@@ -87,6 +87,8 @@ class SqlCipherService final : public IDataservice {
   void CopySeed(const std::filesystem::path& seed);
   void Open(std::string_view password);
   bool Execute(const char* sql);
+  // The message of a database that cannot be read: the file, what failed and why.
+  std::string Unreadable(const std::string& what) const;
   [[noreturn]] void Fail(const std::string& what);
 
   std::filesystem::path path_;

@@ -147,6 +147,12 @@ TEST_F(SaveStoreTest, UnreadableDatabaseStopsWithItsNameAndStaysUntouched) {
   const std::string intact = ReadFile(DatabasePath());
   std::string damaged = intact;
   for (size_t i = 100; i < 600 && i < damaged.size(); ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+  // Cut short by a torn copy: after the first page (pages are 1024 bytes), whose
+  // schema still reads, and inside the last page.
+  constexpr size_t kPage = 1024;
+  ASSERT_GT(intact.size(), 2 * kPage);
+  const std::string atPageEnd = intact.substr(0, kPage);
+  const std::string inLastPage = intact.substr(0, intact.size() - 100);
   struct Case {
     std::string name;
     const std::string& bytes;
@@ -158,6 +164,8 @@ TEST_F(SaveStoreTest, UnreadableDatabaseStopsWithItsNameAndStaysUntouched) {
          SqlCipherService({folder / "shipped", folder / "user"}, "DrumlinClient.db", "ABCDEF012345");
        }},
       {"damaged file, through the registry", damaged, [&] { ServerDataManager::I().MainPlayerData(); }},
+      {"cut at a page's end", atPageEnd, [&] { ServerDataManager::I().MainPlayerData(); }},
+      {"cut inside the last page", inLastPage, [&] { ServerDataManager::I().MainPlayerData(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,10 +184,36 @@ TEST_F(SaveStoreTest, UnreadableDatabaseStopsWithItsNameAndStaysUntouched) {
 }
 
 TEST_F(SaveStoreTest, UnparsableRowIsNeverReplacedByADefault) {
+  struct Case {
+    const char* key;
+    const char* type;
+    const char* json;
+    std::function<void()> read;
+  };
+  // A hand-edited row may hold an empty entry where a car, pilot, item or level
+  // must stand: as unreadable as a bad cell, never handed out to crash a screen.
+  const Case cases[] = {
+      {"MainPlayerData", "ServerMainPlayerData", R"({"coinCount":"lots"})",
+       [] { ServerDataManager::I().MainPlayerData(); }},
+      {"MainPlayerData", "ServerMainPlayerData", R"({"coinCount":5,"RoleList":[null]})",
+       [] { ServerDataManager::I().MainPlayerData(); }},
+      {"ItemData", "ServerMainPlayerItems", R"({"Items":{"200":null},"InstanceID":201})",
+       [] { ServerDataManager::I().MainPlayerItems(); }},
+      {"LevelData", "ServerLevelData", R"({"CurrentLevelProgress":{"0":{"0":null}}})",
+       [] { ServerDataManager::I().LevelData(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Start();
+    DataServiceFactor::Instance().LocalService->SaveData(c.key, c.type, c.json);
+    EXPECT_THROW(c.read(), StoreError);
+    EXPECT_THROW(c.read(), StoreError);  // nothing was cached
+  }
+  // Absent records stay absent: null is a record's "none", not an entry.
+  Start();
   DataServiceFactor::Instance().LocalService->SaveData("MainPlayerData", "ServerMainPlayerData",
-                                                       R"({"coinCount":"lots"})");
-  EXPECT_THROW(ServerDataManager::I().MainPlayerData(), StoreError);
-  EXPECT_THROW(ServerDataManager::I().MainPlayerData(), StoreError);  // nothing was cached
+                                                       R"({"tokenInfo":null,"RoleDriverList":null})");
+  EXPECT_EQ(ServerDataManager::I().MainPlayerData().tokenInfo, nullptr);
 }
 
 TEST_F(SaveStoreTest, SeedIsCopiedOnFirstRunOnly) {
