@@ -262,11 +262,24 @@ std::optional<engine::Vec3> WayToRoom(ChallengeTerrainLogic& here, engine::Vec3 
   return std::nullopt;
 }
 
+// Whether the room's waves have been started and not all beaten: a boss that
+// followed the vehicle to the doorway and stays there is fought in its own room.
+// (A tiles room keeps running its timer until it is solved, which no one needs.)
+bool FightOn(const ChallengeTerrainLogic& room) {
+  const bool waves = room.TerrainType == ChallengeTerrainType::Battle || room.TerrainType == ChallengeTerrainType::Boss;
+  return waves && room.IsEnterTerrain && room.IsUpdate;
+}
+
+// Whether a player would still go into the room: not yet seen through, its fight
+// still on, or a chest left in it.
+bool LeftToDo(engine::World& world, const ChallengeTerrainLogic& room) {
+  return !SeenThrough(room) || FightOn(room) || ChestIn(world, room);
+}
+
 // Where to walk in a random challenge: to a chest in the room, through the
-// doorways towards the nearest room not yet seen or with a chest left in it (the
-// boss room only through its open door), to the middle of the room when it is
-// that one; once all is seen and the level's end stands open, back to the boss
-// room and out at the end.
+// doorways towards the nearest room left to do (the boss room only through its
+// open door), to the middle of the room when it is that one; once all is done
+// and the level's end stands open, back to the boss room and out at the end.
 engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, engine::Vec3 from) {
   ChallengeTerrainLogic* here = RoomAt(mode, from);
   if (!here) return from + engine::Vec3(0, 0, 1);
@@ -274,8 +287,7 @@ engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, e
   if (const engine::Transform* chest = ChestIn(world, *here)) return chest->position();
   const engine::Transform* end = LevelEnd(world);
   if (end && here->TerrainType == ChallengeTerrainType::Boss) return end->position();
-  if (auto way = WayToRoom(
-          *here, from, [&world](ChallengeTerrainLogic& room) { return !SeenThrough(room) || ChestIn(world, room); }))
+  if (auto way = WayToRoom(*here, from, [&world](ChallengeTerrainLogic& room) { return LeftToDo(world, room); }))
     return *way;
   if (end)
     if (auto way = WayToRoom(
