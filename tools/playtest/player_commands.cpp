@@ -232,6 +232,16 @@ const engine::Transform* ChestIn(engine::World& world, const ChallengeTerrainLog
   return nullptr;
 }
 
+// Where to walk through the doorway at `door`, from the side `in` points to, on
+// to the side `out` points to: first to square in front of it when the vehicle
+// stands off to the side, and from there on through.
+engine::Vec3 ThroughDoorway(engine::Vec3 door, engine::Vec3 in, engine::Vec3 out, engine::Vec3 from) {
+  const engine::Vec3 d = Flat(from - door);
+  const engine::Vec3 offAxis = d - in * glm::dot(d, in);
+  if (engine::math::Length(offAxis) > 1.0f && glm::dot(d, in) > 0.5f) return door + in * kDoorStep;
+  return door + out * kDoorStep;
+}
+
 // Where to walk towards the nearest room that `wanted` picks, breadth first over
 // the doorways: to a little before the first doorway, square to it, and once
 // there on through it into the next room. Nothing when no such room is reachable.
@@ -245,13 +255,9 @@ std::optional<engine::Vec3> WayToRoom(ChallengeTerrainLogic& here, engine::Vec3 
     open.pop_front();
     if (room != &here && wanted(*room)) {
       const Passage step = first[room];
-      const engine::Vec3 in = Toward(step.door, RoomCentre(here));
       const engine::Vec3 out = Toward(step.door, RoomCentre(*step.room));
-      const engine::Vec3 before = step.door + in * kDoorStep;
-      const engine::Vec3 offAxis = Flat(from - step.door) - in * glm::dot(Flat(from - step.door), in);
-      if (InRoom(here, from) && engine::math::Length(offAxis) > 1.0f && glm::dot(Flat(from - step.door), in) > 0.5f)
-        return before;
-      return step.door + out * kDoorStep;
+      if (!InRoom(here, from)) return step.door + out * kDoorStep;
+      return ThroughDoorway(step.door, Toward(step.door, RoomCentre(here)), out, from);
     }
     for (const Passage& next : Passages(*room)) {
       if (first.count(next.room)) continue;
@@ -262,11 +268,24 @@ std::optional<engine::Vec3> WayToRoom(ChallengeTerrainLogic& here, engine::Vec3 
   return std::nullopt;
 }
 
+// Whether the room's waves have been started and not all beaten: a boss that
+// followed the vehicle to the doorway and stays there is fought in its own room.
+// (A tiles room keeps running its timer until it is solved, which no one needs.)
+bool FightOn(const ChallengeTerrainLogic& room) {
+  const bool waves = room.TerrainType == ChallengeTerrainType::Battle || room.TerrainType == ChallengeTerrainType::Boss;
+  return waves && room.IsEnterTerrain && room.IsUpdate;
+}
+
+// Whether a player would still go into the room: not yet seen through, its fight
+// still on, or a chest left in it.
+bool LeftToDo(engine::World& world, const ChallengeTerrainLogic& room) {
+  return !SeenThrough(room) || FightOn(room) || ChestIn(world, room);
+}
+
 // Where to walk in a random challenge: to a chest in the room, through the
-// doorways towards the nearest room not yet seen or with a chest left in it (the
-// boss room only through its open door), to the middle of the room when it is
-// that one; once all is seen and the level's end stands open, back to the boss
-// room and out at the end.
+// doorways towards the nearest room left to do (the boss room only through its
+// open door), to the middle of the room when it is that one; once all is done
+// and the level's end stands open, back to the boss room and out at the end.
 engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, engine::Vec3 from) {
   ChallengeTerrainLogic* here = RoomAt(mode, from);
   if (!here) return from + engine::Vec3(0, 0, 1);
@@ -274,8 +293,7 @@ engine::Vec3 WayThroughRooms(SceneRandomChallenge& mode, engine::World& world, e
   if (const engine::Transform* chest = ChestIn(world, *here)) return chest->position();
   const engine::Transform* end = LevelEnd(world);
   if (end && here->TerrainType == ChallengeTerrainType::Boss) return end->position();
-  if (auto way = WayToRoom(
-          *here, from, [&world](ChallengeTerrainLogic& room) { return !SeenThrough(room) || ChestIn(world, room); }))
+  if (auto way = WayToRoom(*here, from, [&world](ChallengeTerrainLogic& room) { return LeftToDo(world, room); }))
     return *way;
   if (end)
     if (auto way = WayToRoom(
@@ -322,6 +340,21 @@ const engine::Transform* SlotMachineNear(engine::World& world, engine::Vec3 from
   return nullptr;
 }
 
+// Where to walk for a slot machine: straight at it, or, when it came at the gate
+// of the segment behind only after the vehicle had gone on through, back through
+// that gate as through a doorway: first square in front of it, then on through.
+// (Walked at straight from off to the side, it can hold the vehicle against the
+// scenery by the gate for good.)
+engine::Vec3 WayToMachine(const engine::Transform& machine, const TerrainLogic* here, engine::Vec3 from) {
+  const TerrainLogic* behind = machine.gameObject().GetComponentInParent<TerrainLogic>();
+  const engine::GameObject* gate = behind && here && behind != here ? behind->ConnectPoint.Get() : nullptr;
+  if (!gate) return machine.position();
+  const engine::Vec3 at = gate->transform().position();
+  const engine::Vec3 on = Toward({0, 0, 0}, behind->transform().forward());  // out of the segment behind
+  if (glm::dot(Flat(from - at), on) <= 0.5f) return machine.position();
+  return ThroughDoorway(at, on, -on, from);
+}
+
 // Where the way on leads: into a slot machine standing by the way, as a player
 // takes it; else to the current segment's exit (where the next one joins), and
 // on along the segment's forward (its local +Z) once there; in a random
@@ -329,9 +362,9 @@ const engine::Transform* SlotMachineNear(engine::World& world, engine::Vec3 from
 engine::Vec3 WayOn(engine::World& world, engine::Vec3 from) {
   if (auto* challenge = dynamic_cast<SceneRandomChallenge*>(SceneMgr::I().CurrentScene()))
     return WayThroughRooms(*challenge, world, from);
-  if (const engine::Transform* machine = SlotMachineNear(world, from)) return machine->position();
   auto* scene = dynamic_cast<SceneClean*>(SceneMgr::I().CurrentScene());
   TerrainLogic* terrain = scene ? scene->CurrentTerrain() : nullptr;
+  if (const engine::Transform* machine = SlotMachineNear(world, from)) return WayToMachine(*machine, terrain, from);
   if (!terrain) return from + engine::Vec3(0, 0, kOnPast);
   const engine::Vec3 ahead = Toward({0, 0, 0}, terrain->transform().forward());
   if (engine::GameObject* exit = terrain->ConnectPoint.Get()) {
