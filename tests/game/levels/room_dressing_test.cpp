@@ -70,6 +70,10 @@ TEST_F(LevelsTest, CornerDressingLeavesNoGapTheVehicleCanWedgeIn) {
        "ArtDressing",
        {"ChallengeBorn", "ChallengeFightA", "ChallengeFightB", "ChallengeExplore", "ChallengeBoss"},
        {"DressScrapA", "DressScrapB", "DressDepotA", "DressDepotB"}},
+      {"Moulds/Levels/Reactor/Stronghold/",
+       "Dressing",
+       {"ReactorBorn", "ReactorFightA", "ReactorFightB", "ReactorExplore", "ReactorBoss"},
+       {"DressingConduits", "DressingRoots"}},
   };
   int measured = 0;
   for (const Style& style : styles) {
