@@ -60,9 +60,18 @@ engine::PlatformEvent Finger(int finger, engine::EventType type, engine::Vec2 at
   return e;
 }
 
+// The stick shown, found again only once the one found last is hidden or gone: a
+// search walks the whole world, which at a horde's size costs the autopilot more
+// than the rest of its frame.
 Joystick* FindStick(Driver& driver) {
+  static engine::Ref<Joystick> last;
+  if (Joystick* stick = last.Get(); stick && stick->IsActiveAndEnabled()) return stick;
+  last = nullptr;
   for (Joystick* stick : driver.runtime().app().world().FindObjectsOfType<Joystick>())
-    if (stick->IsActiveAndEnabled()) return stick;
+    if (stick->IsActiveAndEnabled()) {
+      last = stick;
+      return stick;
+    }
   return nullptr;
 }
 
