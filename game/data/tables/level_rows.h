@@ -143,7 +143,8 @@ struct TableTerrain {
   std::string CirculayLevelEnemysModel;             // not read by the game
   std::string CirculayLevelFinishEnemyPointModels;  // not read by the game
   std::string LevelProgressIcon;                    // icon of the segment on the progress bar
-  int32_t ProgressPointType = 0;  // kind of progress point; 0 or less = none; 2 = not shown on the result bar
+  int32_t ProgressPointType = 0;  // kind of progress point: below 1 none, 1 a point, 2 a point that ends its stage (and
+                                  // a marker on the result bar)
 
   static constexpr std::string_view kTableName = "TableTerrain";
   static uint32_t KeyOf(const TableTerrain& row) { return row.TerrainID; }
