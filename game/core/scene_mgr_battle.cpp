@@ -78,6 +78,10 @@ void SceneMgr::ShowFinalWin(bool bPass) {
   IsTake = true;
   world().clock().timeScale = 0;
   bPaushGameTime = true;
+  // The result owns the screen. The game-over paths have hidden the HUD already, but the
+  // vehicle's head bar (and the numbers rising from it) is a canvas of its own over the car.
+  auto& seams = SceneSeams::Of();
+  if (seams.HidePlayerHpBar) seams.HidePlayerHpBar();
   SceneBase* mode = CurrentScene();
   const eSceneType kind = mode ? mode->m_CurrentType : eSceneType::eSceneType_None;
   const char* window = kind == eSceneType::eSceneType_RandomChallenge  ? "RandomScoreWin"
@@ -85,7 +89,6 @@ void SceneMgr::ShowFinalWin(bool bPass) {
                        : kind == eSceneType::eSceneType_BonusChallenge ? "SmallLevelFinalScoreWin"
                                                                        : "FinalScoreWin";
   BrindleUI::PanelManager::Instance().GoToPanel("BattlePanel", {}, window);
-  auto& seams = SceneSeams::Of();
   if (BrindleUI::UiBase* win = BrindleUI::UiManager::Instance().GetWindow(window))
     if (seams.SetLevelPass) seams.SetLevelPass(*win, bPass);
   const int endType = bPass ? kEndPassed : HandFinal ? kEndQuit : RebirthCount > 0 ? kEndLostAfterRevive : kEndLost;

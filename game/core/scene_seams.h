@@ -72,6 +72,8 @@ struct SceneSeams {
   std::function<void()> EnableCarMovement;
   // Health: current = max * rate, then the rebirth with its effect.
   std::function<void(float hprate)> Rebirth;
+  // Hides the head bar over the vehicle, with the numbers that rise from it.
+  std::function<void()> HidePlayerHpBar;
   std::function<bool()> HasFullWeapon;
   std::function<void()> GiveTutorialLoadout;  // the tutorial weapons of the selected level
   std::function<void(bool)> ShowWeaponRangeRender;

@@ -14,9 +14,12 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/animation/animator.h"
 #include "engine/base/value.h"
@@ -119,6 +122,7 @@ Started TakenNextFrame() {
 
 // How the autopilot fights: the weapons aim by themselves, so it only has to stand
 // at a good range, keep moving, and charge what comes close.
+constexpr int kSlowMotionFrames = 15;    // a quarter second slowed: no hit stop lasts so long
 constexpr int kThinkFrames = 12;         // a decision five times a second
 constexpr float kKeepAway = 5.0f;        // closer than this it backs off while circling
 constexpr float kCloseIn = 11.0f;        // further than this it walks at the enemy
@@ -567,6 +571,35 @@ struct Autopilot {
   }
 };
 
+// Plays the battle as a player would for `seconds` of frames, or until `reached` holds
+// (failing with `missed` when it never does).
+Started Autoplay(Driver& driver, const std::shared_ptr<StickFinger>& stick, const std::shared_ptr<PaceTally>& tally,
+                 double seconds, std::function<bool()> reached, std::string missed) {
+  const int frames = static_cast<int>(std::lround(seconds / engine::Runtime::kFrameSeconds));
+  auto pilot = std::make_shared<Autopilot>();
+  Started started{Progress::Wait(), [&driver, stick, pilot, tally, reached = std::move(reached),
+                                     missed = std::move(missed), frames, seconds] {
+                    if (reached && reached()) {
+                      stick->Lift(driver);
+                      return Progress::Ok();
+                    }
+                    if (pilot->frame >= frames) {
+                      stick->Lift(driver);
+                      if (!reached) return Progress::Ok();
+                      return Progress::Fail(fmt::format("{} in {} s of play", missed, seconds));
+                    }
+                    if (pilot->frame % kThinkFrames == 0)
+                      pilot->Think(driver, *stick);
+                    else if (pilot->frame % kSteerFrames == 0)
+                      pilot->Steer(driver, *stick);
+                    pilot->Tally(*tally);
+                    ++pilot->frame;
+                    return Progress::Wait();
+                  }};
+  started.timeoutSeconds = seconds + 5;
+  return started;
+}
+
 }  // namespace
 
 void AddPlayerCommands(Driver& driver) {
@@ -646,33 +679,31 @@ void AddPlayerCommands(Driver& driver) {
     if (line.args.empty() || line.args.size() > 2 || !engine::ParseDouble(line.args[0], seconds) || seconds <= 0)
       return Started{Progress::Fail("autoplay takes the seconds to play and, if it should stop there, a path"),
                      nullptr};
-    const std::string until = line.args.size() > 1 ? line.args[1] : std::string();
-    const int frames = static_cast<int>(std::lround(seconds / engine::Runtime::kFrameSeconds));
-    auto pilot = std::make_shared<Autopilot>();
-    Started started{Progress::Wait(), [&driver, stick, pilot, tally, until, frames, seconds] {
-                      if (!until.empty()) {
-                        const Target target = driver.Find(until);
-                        if (target.found && target.visible) {
-                          stick->Lift(driver);
-                          return Progress::Ok();
-                        }
-                      }
-                      if (pilot->frame >= frames) {
-                        stick->Lift(driver);
-                        if (until.empty()) return Progress::Ok();
-                        return Progress::Fail(fmt::format("{} did not show in {} s of play", until, seconds));
-                      }
-                      if (pilot->frame % kThinkFrames == 0)
-                        pilot->Think(driver, *stick);
-                      else if (pilot->frame % kSteerFrames == 0)
-                        pilot->Steer(driver, *stick);
-                      pilot->Tally(*tally);
-                      ++pilot->frame;
-                      return Progress::Wait();
-                    }};
-    started.timeoutSeconds = seconds + 5;
-    return started;
+    if (line.args.size() == 1) return Autoplay(driver, stick, tally, seconds, nullptr, {});
+    const std::string until = line.args[1];
+    auto shown = [&driver, until] {
+      const Target target = driver.Find(until);
+      return target.found && target.visible;
+    };
+    return Autoplay(driver, stick, tally, seconds, shown, until + " did not show");
   });
+
+  // Plays until the world runs slowed: the time scale above 0 (no pause, no result) and
+  // below BELOW for a quarter second of frames on end, longer than any hit stop lasts.
+  c.Add(
+      "autoplay-to-slow-motion", "autoplay-to-slow-motion SECONDS [BELOW]", [&driver, stick, tally](const Line& line) {
+        double seconds = 0, below = 0.5;
+        if (line.args.empty() || line.args.size() > 2 || !engine::ParseDouble(line.args[0], seconds) || seconds <= 0 ||
+            (line.args.size() == 2 && !engine::ParseDouble(line.args[1], below)))
+          return Started{Progress::Fail("autoplay-to-slow-motion takes the seconds to play and a time scale"), nullptr};
+        auto slowFrames = std::make_shared<int>(0);
+        auto slowed = [&driver, below, slowFrames] {
+          const float scale = driver.runtime().app().world().clock().timeScale;
+          *slowFrames = scale > 0 && scale < below ? *slowFrames + 1 : 0;
+          return *slowFrames >= kSlowMotionFrames;
+        };
+        return Autoplay(driver, stick, tally, seconds, slowed, "the world did not slow");
+      });
 }
 
 }  // namespace playtest

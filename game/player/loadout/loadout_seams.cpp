@@ -135,4 +135,8 @@ void InstallLoadoutSeams(SceneSeams& seams) {
     car->SetCurHP(car->MaxHP() * hprate);
     car->Rebrith(true);
   };
+  seams.HidePlayerHpBar = [] {
+    MainPlayerLogic* player = Player();
+    if (NewCarController* car = player ? player->_CarController() : nullptr) car->SetHpBarVisible(false);
+  };
 }

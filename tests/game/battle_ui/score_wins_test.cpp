@@ -4,6 +4,9 @@
 #include "game/battle_ui/score_wins.h"
 #include "game/data/server_data_manager.h"
 #include "game/data/server_progress_datas.h"
+#include "game/player/loadout/loadout_seams.h"
+#include "game/player/loadout/main_player_logic.h"
+#include "game/player/vehicle/new_car_controller.h"
 #include "tests/game/battle_ui/battle_windows_fixture.h"
 
 namespace battle_ui_test {
@@ -121,6 +124,19 @@ TEST_F(ScoreWinTest, TheAdBonusPaysOnceForAWatchedVideoAndUsesAClaim) {
   EXPECT_EQ(day.ADLevelAwardCount, claims - 1);
   EXPECT_EQ(ItemManager::I().GetItemCount(ItemManager::GoldItemID), goldBefore + 100) << "chest 4's gold, whole";
   EXPECT_TRUE(SceneMgr::I().bSceneChange) << "the window hid and the game is on its way to the menu";
+}
+
+TEST_F(ScoreWinTest, TheResultHidesTheHeadBarOverTheVehicle) {
+  InstallLoadoutSeams(SceneSeams::Of());
+  EnterBattle();
+  MainPlayerLogic* player = SceneMgr::I().MainPlayer();
+  NewCarController* car = player ? player->_CarController() : nullptr;
+  ASSERT_NE(car, nullptr);
+  engine::GameObject* bar = car->HpInfoObject.Get();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->activeInHierarchy()) << "the bar is up during the battle";
+  SceneMgr::I().ShowFinalWin(true);
+  EXPECT_FALSE(bar->activeInHierarchy()) << "a canvas of its own, so hiding the HUD leaves it over the window";
 }
 
 }  // namespace
