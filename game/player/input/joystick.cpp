@@ -14,6 +14,13 @@ namespace {
 
 engine::Vec2 XY(engine::Vec3 v) { return {v.x, v.y}; }
 
+bool FingerStillDown(int pointer) {
+  if (pointer == InputDragListener::kNoPointer) return false;
+  const engine::Input* input = engine::Application::Current().FindService<engine::Input>();
+  const engine::Input::Touch* touch = input ? input->FindTouch(pointer) : nullptr;
+  return touch && touch->phase != engine::Input::Touch::Phase::Ended;
+}
+
 }  // namespace
 
 // --- The stick ------------------------------------------------------------------------------------------
@@ -74,7 +81,15 @@ void Joystick::BuildMovementArea() {
 }
 
 void Joystick::OnEnable() {
-  if (InputDragListener* listener = AreaReciver.Get()) listener->EnableEvent = true;
+  InputDragListener* listener = AreaReciver.Get();
+  if (listener) listener->EnableEvent = true;
+  // Switched off under a finger (a result window opening mid-drag), the stick missed
+  // that finger's lift: back to rest, unless the finger is still down and drags on.
+  if (awayFromRest_ && !(listener && FingerStillDown(listener->pointerId))) {
+    if (listener) listener->Stop();
+    transform().SetPosition(sourcePosition);
+    awayFromRest_ = false;
+  }
 }
 
 void Joystick::OnDisable() {
@@ -91,9 +106,13 @@ static engine::Vec2 ToCanvasUnits(const engine::Transform& t, engine::Vec2 pixel
 }
 
 void Joystick::OnPointerDown(const PointerEventData& eventData) {
-  // The layout may have placed the stick since it started: its rest is where a press finds it.
-  if (!joystickHeld) sourcePosition = transform().position();
-  if (EnableMovementArea) transform().SetPosition(engine::Vec3(eventData.position, transform().position().z));
+  // The layout may have placed the stick since it started: its rest is where a press
+  // finds it, unless an earlier press moved it and no lift has brought it back.
+  if (!awayFromRest_) sourcePosition = transform().position();
+  if (EnableMovementArea) {
+    transform().SetPosition(engine::Vec3(eventData.position, transform().position().z));
+    awayFromRest_ = true;
+  }
   const engine::Vec2 offset = ToCanvasUnits(transform(), eventData.position - Position2D());
   if (engine::math::Length(engine::Vec3(offset, 0)) < MovementAreaRadius && Thumb)
     Thumb->transform().SetLocalPosition(engine::Vec3(offset, 0));
@@ -133,6 +152,7 @@ void Joystick::UpdateAxis() {
 void Joystick::OnPointerUp(const PointerEventData& eventData) {
   ResetStick();
   transform().SetPosition(sourcePosition);
+  awayFromRest_ = false;
   if (onJoystickUpEvent) onJoystickUpEvent(eventData.pressPosition);
 }
 

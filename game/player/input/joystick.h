@@ -79,6 +79,8 @@ class Joystick : public engine::Component, public IDraggable {
  private:
   void BuildMovementArea();
   engine::Vec2 Position2D() const;
+
+  bool awayFromRest_ = false;  // a press moved it and no lift has brought it back yet
 };
 
 // Catches pointer events on its element and forwards them to its listener, tracking

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/player/input/joystick.h"
+
+#include "engine/runtime/input.h"
 #include "tests/game/player/vehicle_fixture.h"
 
 namespace vehicle_test {
@@ -114,6 +116,44 @@ TEST_F(JoystickTest, ASwitchedOffStickTakesNoEvents) {
   joystick->SetEnabled(true);
   listener->OnPointerDown(At(Vec2(500, 400)));
   EXPECT_TRUE(joystick->joystickHeld);
+}
+
+// A result window opening mid-drag switches the stick off under the finger, so the
+// lift never reaches it. It goes back to rest when it comes on again, unless that
+// finger is still down and drags on; and the moved spot never becomes its rest.
+TEST_F(JoystickTest, AStickSwitchedOffUnderAFingerIsBackAtRestWhenItComesOnAgain) {
+  const engine::Vec3 rest = joystick->transform().position();
+  auto& input = app->Service<engine::Input>();
+  auto finger = [&](engine::EventType type, Vec2 at) {
+    engine::PlatformEvent e;
+    e.type = type;
+    e.pointer = 3;
+    e.position = at;
+    input.BeginFrame({e});
+    if (type == engine::EventType::PointerDown) listener->OnPointerDown(At(at, 3));
+  };
+  struct Case {
+    const char* what;
+    bool liftedWhileOff;
+    bool backAtRest;
+  };
+  for (const Case& c : {Case{"lifted while off", true, true}, Case{"still down", false, false}}) {
+    SCOPED_TRACE(c.what);
+    finger(engine::EventType::PointerDown, Vec2(500, 400));
+    joystick->SetEnabled(false);
+    if (c.liftedWhileOff) finger(engine::EventType::PointerUp, Vec2(500, 400));
+    joystick->SetEnabled(true);
+    EXPECT_EQ(joystick->transform().position() == rest, c.backAtRest);
+    if (!c.liftedWhileOff) {
+      listener->OnDrag(At(Off(Vec2(500, 400), Vec2(0, 50)), 3));
+      EXPECT_NEAR(joystick->Axis.y, 0.5f, 1e-5f) << "the held finger drives on from where it pressed";
+      finger(engine::EventType::PointerUp, Vec2(500, 450));
+      listener->OnPointerUp(At(Vec2(500, 450), 3));
+    }
+    listener->OnPointerDown(At(Vec2(200, 200)));
+    listener->OnPointerUp(At(Vec2(200, 200)));
+    EXPECT_EQ(joystick->transform().position(), rest) << "a later press and lift come back to the first rest";
+  }
 }
 
 }  // namespace
