@@ -452,6 +452,21 @@ void AddEngineCommands(Driver& driver) {
     return Fail("none of " + fmt::format("{}", fmt::join(line.args, ", ")) + " is shown");
   });
 
+  // A step that only has something to do when the game shows it (a bought chest
+  // waiting to be opened, a merge's result to close, a slot a merge emptied): the
+  // command runs when PATH is shown and is passed over when it is not.
+  c.Add("if-shown", "if-shown PATH COMMAND [ARGS...]", [&c, &driver](const Line& line) {
+    if (line.args.size() < 2) return Fail("if-shown takes a path and the command to run when it is shown");
+    const CommandHandler* handler = c.Find(line.args[1]);
+    if (!handler || line.args[1] == "if-shown") return Fail("if-shown cannot run " + line.args[1]);
+    const Target t = driver.Find(line.args[0]);
+    if (!t.found || !t.visible) return Done();
+    Line inner = line;
+    inner.command = line.args[1];
+    inner.args.assign(line.args.begin() + 2, line.args.end());
+    return (*handler)(inner);
+  });
+
   c.Add("drag", "drag PATH PATH", [&driver](const Line& line) {
     std::string why;
     if (!ArgCount(line, 2, 2, &why)) return Fail(why);

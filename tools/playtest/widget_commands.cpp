@@ -152,6 +152,23 @@ void AddWidgetCommands(Driver& driver) {
     fmt::print("{}", stage ? stage->Dump() : std::string("(no window UI)\n"));
     return Started{};
   });
+  // What a widget tells by a controller's page alone (an item's quality by its
+  // frame's colour, a slot's state) is read from the page itself.
+  driver.commands().Add("expect-page", "expect-page PATH CONTROLLER PAGE", [&driver](const Line& line) -> Started {
+    if (line.args.size() != 3) return {Progress::Fail("expect-page takes a path, a controller and a page"), nullptr};
+    Stage* stage = driver.runtime().app().FindService<Stage>();
+    auto* component = stage ? dynamic_cast<Component*>(FindNumbered(*stage, line.args[0])) : nullptr;
+    if (!component || !component->OnStage())
+      return {Progress::Fail(fmt::format("{} is not a component that is shown", line.args[0])), nullptr};
+    const engine::widgets::Controller* controller = component->GetController(line.args[1]);
+    if (!controller)
+      return {Progress::Fail(fmt::format("{} has no controller {}", line.args[0], line.args[1])), nullptr};
+    if (controller->selectedPage() != line.args[2])
+      return {Progress::Fail(fmt::format("{} shows the page \"{}\" of {}, not \"{}\"", line.args[0],
+                                         controller->selectedPage(), line.args[1], line.args[2])),
+              nullptr};
+    return Started{};
+  });
   driver.commands().Add("window", "window PACKAGE COMPONENT", [&driver](const Line& line) -> Started {
     if (line.args.size() != 2) return {Progress::Fail("window takes a package and a component"), nullptr};
     Stage& stage = driver.runtime().app().Service<Stage>();

@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kShop = R"(
 component Shop
   size 1200 1920
+  controller mode open closed
   button Buy
     at 100 100
     size 400 200
@@ -77,6 +78,18 @@ TEST(WidgetPlaytest, ATapReachesAButtonAndFailsOnACoveredOrHiddenOne) {
       {"tap Shop/Hidden\n", false, "Shop/Hidden is hidden"},
       {"tap Shop/Nothing\n", false, "nothing is called Shop/Nothing"},
       {"expect-no Shop/Hidden\ndump\nshot shop\n", true, ""},
+      // A step that runs only when its path shows: passed over for a hidden or
+      // missing one, and failing as its own command does when it runs.
+      {"if-shown Shop/Buy tap Shop/Buy\nwait 0.1\n", true, ""},
+      {"if-shown Shop/Hidden tap Shop/Hidden\nif-shown Shop/Nothing tap Shop/Nothing\n", true, ""},
+      {"if-shown Shop/Buy tap Shop/Covered\n", false, "Shop/Covered is covered"},
+      {"if-shown Shop/Buy\n", false, "if-shown takes a path and the command"},
+      {"if-shown Shop/Buy sell Shop/Buy\n", false, "if-shown cannot run sell"},
+      // A page read off its controller.
+      {"expect-page Shop mode open\n", true, ""},
+      {"expect-page Shop mode closed\n", false, "Shop shows the page \"open\" of mode, not \"closed\""},
+      {"expect-page Shop colour open\n", false, "Shop has no controller colour"},
+      {"expect-page Shop/Hidden mode open\n", false, "Shop/Hidden is not a component that is shown"},
   };
   for (const Case& c : cases) {
     std::vector<playtest::Line> lines;
@@ -85,7 +98,7 @@ TEST(WidgetPlaytest, ATapReachesAButtonAndFailsOnACoveredOrHiddenOne) {
     EXPECT_EQ(result.ok, c.ok) << c.script << result.message;
     EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
   }
-  EXPECT_EQ(window->bought, 1);
+  EXPECT_EQ(window->bought, 2);
   EXPECT_TRUE(std::filesystem::exists(data / "shop.png")) << "the windows draw over the cameras";
   if (const char* keep = std::getenv("TORVANE_KEEP_SHOTS")) std::filesystem::copy_file(data / "shop.png", keep);
   std::filesystem::remove_all(data);

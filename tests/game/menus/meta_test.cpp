@@ -168,7 +168,7 @@ TEST_F(MetaTest, DrawnStacksGoToOneStackAndOtherItemsArriveOneByOne) {
 
 TEST_F(MetaTest, AChestIsOpenedOneItemATapAfterItsPriceAndItemsAreTaken) {
   EnterMenu();
-  Items().CreateItem(ItemManager::DiamondItemID, 100, 1);
+  Items().CreateItem(ItemManager::DiamondItemID, Table::DataCache::Get<TableStore>(1)->Price, 1);
   engine::widgets::EventContext click;
   click.sender = BaseWin::GetUiObject("BaseWin/Store/ChestOffer");
   Hub()->OnStoreBtnClick(click);
