@@ -1,10 +1,13 @@
 // A weapon hit through the unit base gives a shipped enemy the weapon's attack
-// buffs, whatever the enemy's own hit forms hide.
+// buffs, whatever the enemy's own hit forms hide; the control buffs among them
+// change and give back its pace and animation.
 #include <gtest/gtest.h>
 
 #include "enemy_fixture.h"
+#include "engine/animation/animator.h"
 #include "game/combat/buffs/base_buff.h"
 #include "game/combat/buffs/buff_controller.h"
+#include "game/player/accessories/weapon_accessories.h"
 #include "game/player/weapons/weapon_property.h"
 
 namespace enemies_test {
@@ -32,6 +35,38 @@ TEST_F(WeaponBuffsTest, AWeaponHitGivesTheEnemyItsAttackBuff) {
 
   EXPECT_TRUE(enemy->buffCtr->GetBuffByID(1009)) << "the mortar's blast buff";
   EXPECT_LT(enemy->CurHP() + enemy->CurArmor(), enemy->MaxHP() + enemy->MaxArmor()) << "and the hit hurt";
+}
+
+// The machine gun with the frost fitting: a round freezes a walker, which drops
+// to a third of its pace and animation; when the freeze runs out it leaves a
+// short immunity, and pace and animation come back.
+TEST_F(WeaponBuffsTest, AFrostRoundFreezesAWalkerUntilTheFreezeRunsOut) {
+  EnemyController* walker = OneOf(1);
+  ASSERT_TRUE(walker);
+  engine::Animator* animator = walker->animator.Get();
+  ASSERT_TRUE(animator);
+
+  auto gun = std::make_shared<Property::WeaponProperty>();
+  gun->init(10001);
+  gun->InitialItemID = 10001;
+  ASSERT_TRUE(WeaponAccessories::AddAccessories(*gun, 439));
+  ASSERT_TRUE(gun->HasAttackBuffByID(1005)) << "the frost fitting gives the gun its freeze";
+  BaseController& unit = *walker;
+  unit.OnHit(std::shared_ptr<const Property::WeaponProperty>(gun), 0.01f);
+  Frames(1);
+  ASSERT_TRUE(walker->buffCtr->GetBuffByID(1005)) << "the frost fitting's freeze";
+  EXPECT_FLOAT_EQ(walker->GetSlowSpeed(), 0.3f);
+  EXPECT_FLOAT_EQ(animator->speed, walker->aniSpeed * 0.3f);
+  EXPECT_FALSE(walker->IsDizzy) << "a freeze slows; it does not stun";
+
+  Frames(60);
+  EXPECT_TRUE(walker->buffCtr->GetBuffByID(1005)) << "still frozen after a second";
+  EXPECT_FLOAT_EQ(walker->GetSlowSpeed(), 0.3f);
+  Frames(75);
+  EXPECT_FALSE(walker->buffCtr->GetBuffByID(1005));
+  EXPECT_TRUE(walker->buffCtr->GetBuffByID(1016)) << "then a short immunity";
+  EXPECT_FLOAT_EQ(walker->GetSlowSpeed(), 1);
+  EXPECT_FLOAT_EQ(animator->speed, walker->aniSpeed);
 }
 
 }  // namespace
