@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/static_object.h"
 #include "engine/scene/world.h"
 #include "game/combat/ram/hit_controller.h"
 #include "game/core/game_pool.h"
@@ -290,12 +291,13 @@ void VehicleController::SprintPush() {
   const float power = IsSuperSprint ? SuperPower : SprintHitPower;
   for (int i = 0; i < count; ++i) {
     engine::Collider* other = overlappingColliders[static_cast<size_t>(i)];
-    engine::Rigidbody* body = other->attachedRigidbody();
-    // Walls and ground stand on no body: the car slides along them.
-    if (!body || other == character.Get()) continue;
+    // Scenery holds the car; whatever else stands in the box, a crowd included, lets
+    // it through for this step, and loose bodies fly.
+    if (other == character.Get() || engine::IsStaticObject(other->gameObject())) continue;
     ignoredColliders.emplace_back(other);
     character->IgnoreCollision(*other, true);
-    if (!body->isKinematic())
+    engine::Rigidbody* body = other->attachedRigidbody();
+    if (body && !body->isKinematic())
       body->SetVelocity(power * engine::math::Normalize(other->transform().position() - position));
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
+#include "engine/scene/static_object.h"
 #include "tests/game/player/vehicle_fixture.h"
 
 namespace vehicle_test {
@@ -147,6 +148,30 @@ TEST_F(VehicleTest, TheSprintingCarDrivesOnAndFlingsWhatIsInItsBox) {
   EXPECT_GT(v.z, 0.0f);
   EXPECT_EQ(engine::math::Length(wallBehind->velocity()), 0.0f);
   EXPECT_TRUE(vehicle->ignoredColliders.empty()) << "contacts come back after the step";
+}
+
+TEST_F(VehicleTest, TheSprintingCarSlipsThroughACrowdButNotThroughScenery) {
+  VehicleController* vehicle = MakeVehicle();
+  ASSERT_TRUE(vehicle);
+  vehicle->CarSpeed = 72;  // a third of a unit a frame
+  vehicle->CarSteer = 4;
+  vehicle->ChangeCarMode(false, 0);
+  // Each obstacle a tenth of a unit ahead of the bumper (the car's radius is 0.7).
+  const auto ahead = [&] { return Vec3(0, 1, vehicle->transform().position().z + 0.7f + 0.5f + 0.1f); };
+
+  engine::GameObject* wall = Enemy(ahead());
+  wall->AddComponent<engine::StaticObject>();
+  float before = vehicle->transform().position().z;
+  Step();
+  EXPECT_LT(vehicle->transform().position().z - before, 0.15f) << "scenery stops the car";
+  wall->transform().SetPosition(Vec3(50, 1, 50));
+
+  engine::GameObject* enemy = Enemy(ahead());  // no body, like every walker
+  before = vehicle->transform().position().z;
+  Step();
+  EXPECT_GT(vehicle->transform().position().z - before, 0.3f) << "the crowd does not";
+  EXPECT_TRUE(vehicle->ignoredColliders.empty());
+  (void)enemy;
 }
 
 TEST_F(VehicleTest, AKeptHitSpeedNeedsTheSprintSkillsLeave) {
