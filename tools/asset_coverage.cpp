@@ -80,8 +80,6 @@ constexpr Allowed kNoWayIn[] = {
 // reported as notes, not errors; a kind not listed here fails the check.
 constexpr Named kAwaitingContent[] = {
     {"component", "AnimationMapController"},
-    {"component", "ArrowLockAt"},
-    {"component", "ArrowToPos"},
     {"component", "BakedAnimationPlayer"},
     {"component", "BloomTool"},
     {"component", "BulletController"},
@@ -102,9 +100,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "SetObjectActiveEvent"},
     {"component", "SkillIputController"},
     {"component", "TakeGlobalVar"},
-    {"component", "WeaponAccessoriesPickUpUI"},
-    {"component", "WeaponAccessoriesSelect"},
-    {"trigger", "TriggerCameraFilter"},
 };
 
 std::string ReadText(const fs::path& file) {
