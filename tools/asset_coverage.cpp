@@ -79,10 +79,7 @@ constexpr Allowed kNoWayIn[] = {
 // the content that brings it in, and leaves this list when it lands. They are
 // reported as notes, not errors; a kind not listed here fails the check.
 constexpr Named kAwaitingContent[] = {
-    {"accessory kind", "AddTrap"},
     {"component", "AnimationMapController"},
-    {"component", "ArrowLockAt"},
-    {"component", "ArrowToPos"},
     {"component", "BakedAnimationPlayer"},
     {"component", "BloomTool"},
     {"component", "BulletController"},
@@ -103,22 +100,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "SetObjectActiveEvent"},
     {"component", "SkillIputController"},
     {"component", "TakeGlobalVar"},
-    {"component", "TrailEffect"},
-    {"component", "TransformRemoteTrigger"},
-    {"component", "UpdatePositionWithPlayer"},
-    {"component", "WeaponAccessoriesPickUpUI"},
-    {"component", "WeaponAccessoriesSelect"},
-    {"tree task", "AIBreakSkill"},
-    {"tree task", "AICoordinateCompare"},
-    {"tree task", "AIFace2ConditionDir"},
-    {"tree task", "AIGetTargetHp"},
-    {"tree task", "AIMaterialProperty"},
-    {"tree task", "AIMovementWayPoints"},
-    {"tree task", "AIResetMaterialProperty"},
-    {"trigger", "TriggerCameraAnimation"},
-    {"trigger", "TriggerCameraFilter"},
-    {"trigger", "TriggerChangeCameraState"},
-    {"trigger", "TriggerPassLevel"},
 };
 
 std::string ReadText(const fs::path& file) {

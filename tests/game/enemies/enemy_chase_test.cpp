@@ -88,5 +88,37 @@ TEST_F(EnemyChaseTest, APushOverTheEdgeStopsAtItAndTheWalkerChasesOn) {
   EXPECT_LT(Nearest(point), 3) << "and it came for the vehicle again";
 }
 
+// The shipped gun sled rides between its rail's two ends without leaving the
+// line between them, and swings to the facing of the quarter the vehicle is in.
+TEST_F(EnemyChaseTest, TheGunSledRidesItsRailAndFacesTheVehiclesQuarter) {
+  for (auto [name, x] : {std::pair{"SledRailWest", -5.0f}, std::pair{"SledRailEast", 5.0f}})
+    app->world().CreateObject(name)->transform().SetPosition({x, 0, -8});
+  UpdateEnemys* point = Point(5200001, 1, 1, 0.5f);
+  point->transform().SetPosition({0, 0, -8});
+  point->EnemyLevelHpRate = 1;
+  point->ViewDistance = 40;
+  Frames(5);
+  EnemyController* sled = Enemy(point, 0);
+  ASSERT_TRUE(sled);
+  float west = 0, east = 0;
+  for (int i = 0; i < 16 * 4; ++i) {
+    Seconds(0.25f);
+    const engine::Vec3 at = sled->GetObjectPosition();
+    EXPECT_NEAR(at.z, -8, 0.05f) << "it keeps to the rail";
+    west = std::min(west, at.x);
+    east = std::max(east, at.x);
+  }
+  EXPECT_LT(west, -4.9f);
+  EXPECT_GT(east, 4.9f);
+  // The vehicle straight up the road: the sled faces up it, along +z.
+  const engine::Vec3 ahead = sled->transform().rotation() * engine::Vec3(0, 0, 1);
+  EXPECT_GT(ahead.z, 0.99f);
+  // Off to the east: the sled turns to face east.
+  car->transform().SetPosition({20, 0, -7});
+  Seconds(3);
+  const engine::Vec3 east_facing = sled->transform().rotation() * engine::Vec3(0, 0, 1);
+  EXPECT_GT(east_facing.x, 0.99f);
+}
+
 }  // namespace
 }  // namespace enemies_test

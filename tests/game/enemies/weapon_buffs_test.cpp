@@ -3,10 +3,13 @@
 // change and give back its pace and animation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "enemy_fixture.h"
 #include "engine/animation/animator.h"
 #include "game/combat/buffs/base_buff.h"
 #include "game/combat/buffs/buff_controller.h"
+#include "game/combat/zones/ground_collider_damage.h"
 #include "game/player/accessories/weapon_accessories.h"
 #include "game/player/weapons/weapon_property.h"
 
@@ -67,6 +70,41 @@ TEST_F(WeaponBuffsTest, AFrostRoundFreezesAWalkerUntilTheFreezeRunsOut) {
   EXPECT_TRUE(walker->buffCtr->GetBuffByID(1016)) << "then a short immunity";
   EXPECT_FLOAT_EQ(walker->GetSlowSpeed(), 1);
   EXPECT_FLOAT_EQ(animator->speed, walker->aniSpeed);
+}
+
+// The shipped Parting Mine: about a third of a weapon's kills leave a mine where
+// the enemy fell, as strong as the weapon's own hit.
+TEST_F(WeaponBuffsTest, ThePartingMineLeavesMinesWhereKillsFall) {
+  UpdateEnemys* point = Point(1, 30, 30, 6);  // crawlers
+  point->EnemyLevelHpRate = 1;
+  Frames(2);
+  auto gun = std::make_shared<Property::WeaponProperty>();
+  gun->init(11101);
+  gun->InitialItemID = 11101;  // the base item the part's group names
+  ASSERT_TRUE(WeaponAccessories::AddAccessories(*gun, 5200001));
+  ASSERT_EQ(WeaponAccessories::getKillRewardAccessories(*gun).size(), 1u);
+
+  std::vector<engine::Vec3> falls;
+  for (size_t i = 0; i < point->AllEnemys.size(); ++i) {
+    EnemyController* enemy = Enemy(point, i);
+    if (!enemy) continue;
+    falls.push_back(enemy->GetObjectPosition());
+    static_cast<BaseController&>(*enemy).OnHit(std::shared_ptr<const Property::WeaponProperty>(gun), 1000.0f);
+    EXPECT_FALSE(enemy->IsAlive);
+  }
+  ASSERT_GE(falls.size(), 20u);
+  std::vector<GroundColliderDamage*> mines;
+  for (GroundColliderDamage* zone : app->world().FindObjectsOfType<GroundColliderDamage>())
+    if (zone->MouldName == "Zones/Mine") mines.push_back(zone);
+  EXPECT_GT(mines.size(), 0u);
+  EXPECT_LT(mines.size(), falls.size());
+  for (GroundColliderDamage* mine : mines) {
+    EXPECT_FLOAT_EQ(mine->BaseDamage, gun->BaseHurt);
+    const engine::Vec3 at = mine->transform().position();
+    EXPECT_TRUE(std::any_of(falls.begin(), falls.end(), [&](engine::Vec3 fall) {
+      return glm::distance(glm::vec2(fall.x, fall.z), glm::vec2(at.x, at.z)) < 0.01f;
+    })) << "a mine lies where an enemy fell";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The triggers that change the scene's look and the camera while the player is inside.
 #include <gtest/gtest.h>
 
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
 #include "engine/animation/tween.h"
 #include "engine/graphics/graphics.h"
 #include "engine/physics/physics.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "game/core/scene_mgr.h"
 #include "game/levels/triggers/light_camera_triggers.h"
+#include "game/services/render_scripts.h"
 #include "tests/game/levels/levels_fixture.h"
 
 namespace {
@@ -119,6 +122,48 @@ TEST_F(LightCameraTriggersTest, AnEmptyCameraStateNameIsReportedAtStart) {
   Trigger<TriggerChangeCameraState>();
   Frames(1);
   EXPECT_EQ(Logged("切换摄像机动画脚本出错"), 1);
+}
+
+// The battle camera's own animator, as the battle scenes carry it: a storm volume
+// holds the screen's edges sand-coloured while the vehicle is inside, and a
+// boss's entrance closes them in dark red for as long as its camera looks.
+TEST_F(LightCameraTriggersTest, TheBattleCameraTakesTheStormAndTheBossEntranceLooks) {
+  app->Service<engine::AnimationSystem>();
+  engine::GameObject* rig = world().CreateObject("Cameras");
+  SceneMgr::I().MainCam = rig->AddComponent<engine::CameraView>();
+  auto* edges = rig->AddComponent<VignetteTool>();
+  edges->Intensity = 0.28f;
+  auto* animator = rig->AddComponent<engine::Animator>();
+  animator->updateMode = engine::AnimatorUpdateMode::Real;
+  auto controller = app->assets().Load<engine::AnimatorController>("animation/camera/battle_camera.animator");
+  ASSERT_TRUE(controller);
+  animator->SetController(controller);
+  auto* storm = Trigger<TriggerChangeCameraState>();
+  storm->AnimationName = "Sandstorm";
+  Frames(1);
+
+  storm->OnEnter(*player);
+  Seconds(1.6f);
+  EXPECT_NEAR(edges->Intensity, 0.62f, 0.01f);
+  EXPECT_GT(edges->color.r, 0.5f);
+  storm->OnExit(*player);
+  Seconds(1.2f);
+  EXPECT_NEAR(edges->Intensity, 0.28f, 0.01f);
+  EXPECT_LT(edges->color.r, 0.1f);
+
+  auto* boss = Trigger<TriggerCameraAnimation>();
+  boss->IsStopAllAI = false;
+  boss->TriggerInAni = "BossFocus";
+  boss->TriggerOutAni = "BossRelease";
+  boss->EndTime = 3;
+  Frames(1);
+  boss->OnEnter(*player);
+  Seconds(1);
+  EXPECT_NEAR(edges->Intensity, 0.62f, 0.01f);
+  EXPECT_GT(edges->color.r, 0.3f);
+  Seconds(3);
+  EXPECT_NEAR(edges->Intensity, 0.28f, 0.01f);
+  EXPECT_FALSE(boss->enabled());
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 // as the point cleared, and a wave (or the gate) passes before its enemies have
 // come. A boss point waits for its one boss: that gives it its bar and its
 // slow-motion end.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/animation/animation_system.h"
+#include "engine/graphics/graphics.h"
 #include "engine/scene/templates.h"
 #include "game/data/data_cache.h"
 #include "game/data/tables/level_rows.h"
 #include "game/enemies/update_enemys.h"
+#include "game/levels/triggers/light_camera_triggers.h"
 #include "tests/game/levels/levels_fixture.h"
 
 namespace {
@@ -69,6 +72,38 @@ TEST_F(LevelsTest, EveryCampaignSpawnPointWaitsForASetNumberOfKills) {
     }
   }
   EXPECT_GT(points, 0);
+}
+
+// The pump station's roof draws only on the roof layer, and the camera leaves
+// that layer, and only that one, out while the vehicle is under it.
+TEST_F(LevelsTest, ThePumpStationsRoofIsLeftOutUnderIt) {
+  Start();
+  app->Service<engine::AnimationSystem>();
+  app->Service<engine::Graphics>();
+  engine::GameObject* station =
+      app->Service<engine::TemplateLibrary>().Instantiate("Moulds/Levels/Frozen/Stacks02.mould");
+  ASSERT_NE(station, nullptr);
+  const int roof = app->world().layers().IndexOf("Roof");
+  ASSERT_GE(roof, 0);
+  std::vector<engine::MeshRenderer*> renderers;
+  station->GetComponentsInChildren(renderers, true);
+  int roofPieces = 0;
+  for (const engine::MeshRenderer* r : renderers) {
+    bool underRoof = false;
+    for (const engine::Transform* t = &r->transform(); t; t = t->parent())
+      underRoof = underRoof || t->gameObject().name() == "Roof";
+    if (!underRoof) continue;
+    ++roofPieces;
+    EXPECT_EQ(r->gameObject().layer(), roof) << r->gameObject().name();
+  }
+  EXPECT_GT(roofPieces, 0);
+  std::vector<TriggerCameraFilter*> filters;
+  station->GetComponentsInChildren(filters, true);
+  ASSERT_EQ(filters.size(), 1u);
+  const std::vector<std::string>& shown = filters[0]->ShowLayer;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Roof"), 0);
+  for (const char* layer : {"Default", "Enemy", "Player", "Terrain", "TransparentFX"})
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), layer), 1) << layer;
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST_F(Coverage, AKindNoContentUsesFailsUnlessItWaitsForContentOrOnlyTheCodeMake
   EXPECT_TRUE(Names(errors, "table/TableBuff.json buffType 2: buff kind Freeze"));
   EXPECT_TRUE(Names(errors, "projectile kind Boomerang"));
   // Awaiting its content: a note, not an error.
-  EXPECT_TRUE(Names(notes, "tree task AIGetTargetHp"));
-  EXPECT_FALSE(Names(errors, "tree task AIGetTargetHp"));
+  EXPECT_TRUE(Names(notes, "component SkillIputController"));
+  EXPECT_FALSE(Names(errors, "component SkillIputController"));
   // Made by the code alone: neither.
   EXPECT_FALSE(Names(errors, "SceneBattle"));
   EXPECT_FALSE(Names(notes, "SceneBattle"));
