@@ -88,7 +88,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "BakedAnimationPlayer"},
     {"component", "BulletController"},
     {"component", "DropOutController"},
-    {"component", "FaceCamera"},
     {"component", "InviolableArea"},
     {"component", "ReceiveRewardTrigger"},
     {"component", "PlayerEnterSceneEffectTrigger"},
