@@ -89,7 +89,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "BulletController"},
     {"component", "DropOutController"},
     {"component", "InviolableArea"},
-    {"component", "ReceiveRewardTrigger"},
     {"component", "PlayerEnterSceneEffectTrigger"},
     {"component", "RenderQueueUpdate"},
     {"component", "SkillIputController"},
