@@ -73,6 +73,8 @@ constexpr Allowed kNoWayIn[] = {
     {"component", "AudioListener", "the audio manager moves the one listener itself, with the vehicle"},
     {"window", "GameMainWin", "nothing in the game opens it"},
     {"window", "ModeSelectWin", "the hub has no button for it, and its start picks a level without starting it"},
+    {"component", "PickupPassiveSkillTrigger",
+     "its entry takes no action and nothing draws the skills it holds: a vehicle that drives into one gets nothing"},
 };
 
 // Kinds that no shipped content uses yet, though content could: each waits for
@@ -81,25 +83,12 @@ constexpr Allowed kNoWayIn[] = {
 constexpr Named kAwaitingContent[] = {
     {"component", "AnimationMapController"},
     {"component", "BakedAnimationPlayer"},
-    {"component", "BloomTool"},
     {"component", "BulletController"},
-    {"component", "CenterOfGravity"},
-    {"component", "ChildRandomShow"},
     {"component", "DropOutController"},
-    {"component", "EvnObjectDataChange"},
-    {"component", "FaceCamera"},
     {"component", "InviolableArea"},
-    {"component", "PickUpController"},
-    {"component", "PickupPassiveSkillTrigger"},
-    {"component", "PlayAnimatorTrigger"},
-    {"component", "PlayAnimatorsTrigger"},
     {"component", "PlayerEnterSceneEffectTrigger"},
-    {"component", "ReceiveRewardTrigger"},
     {"component", "RenderQueueUpdate"},
-    {"component", "RenderSettingsComponent"},
-    {"component", "SetObjectActiveEvent"},
     {"component", "SkillIputController"},
-    {"component", "TakeGlobalVar"},
 };
 
 std::string ReadText(const fs::path& file) {

@@ -216,6 +216,25 @@ TEST_P(BattleCameraTest, ShakesHarderByTierAndFlashesBackToRest) {
   }
 }
 
+// The white flash of the heaviest hits lets the glow flare past its usual cap,
+// then falls back to rest.
+TEST_P(BattleCameraTest, AWhiteFlashFlaresTheGlowPastItsCap) {
+  auto* glow = settings->gameObject().GetComponent<BloomTool>();
+  auto* volume = settings->gameObject().GetComponent<engine::PostVolume>();
+  ASSERT_TRUE(glow && volume && volume->bloom);
+  const float restClamp = volume->bloom->clamp;
+  Fire("Flash_White");
+  float peak = restClamp;
+  for (int frame = 0; frame < 20; ++frame) {
+    Frames(1);
+    peak = std::max(peak, volume->bloom->clamp);
+  }
+  EXPECT_GT(peak, restClamp + 1) << "the override follows the tool";
+  Frames(40);
+  EXPECT_NEAR(volume->bloom->clamp, restClamp, 1e-3f);
+  EXPECT_TRUE(volume->bloom->active);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, BattleCameraTest, ::testing::Values("Battle01", "RandomChallenge01"));
 
 }  // namespace
