@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -195,10 +196,30 @@ void Transform::Describe(Fields<Transform>& f) {
   f.Add("scale", &Transform::localScale_);
 }
 
+namespace {
+// Every change of a local pose takes the next stamp, so a stamp is newer than
+// every one taken before it, wherever in the world that was.
+std::atomic<uint32_t> g_poseStamp{1};
+}  // namespace
+
 void Transform::MarkDirty() {
+  stamp_ = g_poseStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  // A dirty transform's descendants are dirty already: only working out a world
+  // pose clears the flag, and it clears the ancestors' on the way. So the walk
+  // stops at the first child that is, and an animated skeleton, whose bones are
+  // set root first, costs one step a bone rather than one a bone and descendant.
+  if (dirty_) return;
   dirty_ = true;
-  ++version_;
-  for (Transform* child : children_) child->MarkDirty();
+  for (Transform* child : children_)
+    if (!child->dirty_) child->MarkDirty();
+}
+
+uint32_t Transform::version() const {
+  // The newest stamp on the way to the root: a change here or on any ancestor
+  // moves it on, and it never comes back to a value seen before.
+  uint32_t newest = stamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->stamp_);
+  return newest;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {

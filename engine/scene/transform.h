@@ -65,10 +65,10 @@ class Transform final : public Component {
   // A child by name or by "a/b/c" path below this one; inactive children too.
   Transform* Find(std::string_view path) const;
 
-  // Goes up by one each time the world pose of this transform changes, whoever
-  // changed it (itself or an ancestor). Systems compare it with the last value they
-  // saw, to adopt poses that others wrote.
-  uint32_t version() const { return version_; }
+  // Moves on each time the world pose of this transform changes, whoever changed
+  // it (itself or an ancestor), and never returns to an earlier value. Systems
+  // compare it with the last value they saw, to adopt poses that others wrote.
+  uint32_t version() const;
 
   static void Describe(Fields<Transform>& f);
 
@@ -85,7 +85,7 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 localToWorld_{1};
   mutable bool dirty_ = true;
-  uint32_t version_ = 1;
+  uint32_t stamp_ = 1;  // of the last change to this transform's own local pose
 };
 
 }  // namespace engine
