@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/log.h"
 #include "engine/scene/application.h"
@@ -510,6 +511,55 @@ TEST_F(WorldTest, MethodsAreCalledByName) {
   EXPECT_TRUE(o->SendMessage("Ping"));
   EXPECT_FALSE(o->SendMessage("Pong"));
   EXPECT_EQ(Take(), (Journal{"m.Ping"}));
+}
+
+// A transform's version moves on whenever its world pose may have changed, by
+// its own move or an ancestor's, and its world pose is then worked out afresh,
+// however the moves were ordered (parent first, child first, one already dirty).
+TEST_F(WorldTest, ATransformsVersionAndPoseFollowEveryMoveOnItsWayToTheRoot) {
+  GameObject* root = world().CreateObject("Root");
+  GameObject* arm = world().CreateObject("Arm", root);
+  GameObject* hand = world().CreateObject("Hand", arm);
+  Transform& r = root->transform();
+  Transform& a = arm->transform();
+  Transform& h = hand->transform();
+  a.SetLocalPosition(Vec3(1, 0, 0));
+  h.SetLocalPosition(Vec3(0, 1, 0));
+  EXPECT_EQ(h.position(), Vec3(1, 1, 0));
+
+  struct Step {
+    const char* what;
+    std::function<void()> move;
+    Vec3 hand;
+  };
+  const Step steps[] = {
+      {"the root moves", [&] { r.SetLocalPosition(Vec3(0, 0, 5)); }, Vec3(1, 1, 5)},
+      {"the hand, then the root, before any pose is read",
+       [&] {
+         h.SetLocalPosition(Vec3(0, 2, 0));
+         r.SetLocalPosition(Vec3(0, 0, 7));
+       },
+       Vec3(1, 2, 7)},
+      {"the root, then the arm under a dirty root",
+       [&] {
+         r.SetLocalPosition(Vec3(0, 0, 1));
+         a.SetLocalPosition(Vec3(3, 0, 0));
+       },
+       Vec3(3, 2, 1)},
+      {"the arm goes under another parent", [&] { a.SetParent(nullptr, false); }, Vec3(3, 2, 0)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const uint32_t seen = h.version();
+    step.move();
+    EXPECT_NE(h.version(), seen);
+    EXPECT_EQ(h.position(), step.hand);
+    const uint32_t after = h.version();
+    EXPECT_EQ(h.version(), after) << "reading the pose is no change";
+  }
+  const uint32_t handBefore = h.version();
+  r.SetLocalPosition(Vec3(9, 9, 9));
+  EXPECT_EQ(h.version(), handBefore) << "a move of a transform it no longer hangs under";
 }
 
 }  // namespace
