@@ -81,13 +81,8 @@ constexpr Allowed kNoWayIn[] = {
 // the content that brings it in, and leaves this list when it lands. They are
 // reported as notes, not errors; a kind not listed here fails the check.
 constexpr Named kAwaitingContent[] = {
-    {"component", "AnimationMapController"},
-    {"component", "BakedAnimationPlayer"},
-    {"component", "BulletController"},
-    {"component", "DropOutController"},
-    {"component", "InviolableArea"},
-    {"component", "PlayerEnterSceneEffectTrigger"},
-    {"component", "RenderQueueUpdate"},
+    {"component", "AnimationMapController"}, {"component", "BakedAnimationPlayer"}, {"component", "BulletController"},
+    {"component", "DropOutController"},      {"component", "InviolableArea"},       {"component", "RenderQueueUpdate"},
     {"component", "SkillIputController"},
 };
 

@@ -20,6 +20,15 @@ void EnableInput(bool enable) {
   if (engine::Component* input = SceneMgr::I()._InputController.Get()) input->SetEnabled(enable);
 }
 
+// A vehicle fresh from its loadout walks ahead until the stick is released, and
+// the released stick is what stops it: with the input off since before the vehicle
+// was built, nothing has. Stop it here, as switching the input off would have (a
+// running sprint goes on), so that it stands where it arrived for the entrance.
+void HoldVehicle() {
+  NewCarController* car = LevelLinks::Car();
+  if (car && car->vp && !car->vp->IsSprint()) car->CarStop(false);
+}
+
 // The vehicle's health bar and the robot's weapon-range marks.
 void ShowPlayerBars(bool show) {
   NewCarController* car = LevelLinks::Car();
@@ -51,6 +60,7 @@ void PlayerEnterSceneEffectTrigger::OnDestroy() {
 
 void PlayerEnterSceneEffectTrigger::_LoadEndEvent() {
   EnableInput(false);
+  HoldVehicle();
   ShowPlayerBars(false);
   IsLoadEnd = true;
 }
