@@ -84,7 +84,6 @@ constexpr Named kAwaitingContent[] = {
     {"component", "AnimationMapController"},
     {"component", "BakedAnimationPlayer"},
     {"component", "BulletController"},
-    {"component", "InviolableArea"},
     {"component", "PlayerEnterSceneEffectTrigger"},
     {"component", "RenderQueueUpdate"},
     {"component", "SkillIputController"},
