@@ -82,8 +82,7 @@ constexpr Allowed kNoWayIn[] = {
 // reported as notes, not errors; a kind not listed here fails the check.
 constexpr Named kAwaitingContent[] = {
     {"component", "AnimationMapController"}, {"component", "BakedAnimationPlayer"}, {"component", "BulletController"},
-    {"component", "DropOutController"},      {"component", "InviolableArea"},       {"component", "RenderQueueUpdate"},
-    {"component", "SkillIputController"},
+    {"component", "RenderQueueUpdate"},      {"component", "SkillIputController"},
 };
 
 std::string ReadText(const fs::path& file) {
