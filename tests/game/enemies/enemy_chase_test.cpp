@@ -31,6 +31,15 @@ class EnemyChaseTest : public EnemyTest {
     s->size = size;
     s->walkable = walkable;
   }
+  // One enemy of row `id`, from a point standing at `at` that sees 40 m.
+  EnemyController* One(int id, engine::Vec3 at, float spread, UpdateEnemys*& point) {
+    point = Point(id, 1, 1, spread);
+    point->transform().SetPosition(at);
+    point->EnemyLevelHpRate = 1;
+    point->ViewDistance = 40;
+    Frames(5);
+    return Enemy(point, 0);
+  }
   float Nearest(const UpdateEnemys* point) const {
     float best = 1e9f;
     for (const SpawnedLife& entry : point->AllEnemys)
@@ -70,12 +79,8 @@ TEST_F(EnemyChaseTest, AWaveWalksRoundAWallToTheVehicleLifeAfterLife) {
 // mesh and still finds the vehicle afterwards, as it did not when a long push
 // carried it off into ground its agent could never take back.
 TEST_F(EnemyChaseTest, APushOverTheEdgeStopsAtItAndTheWalkerChasesOn) {
-  UpdateEnemys* point = Point(1, 1, 1, 1);
-  point->transform().SetPosition({17, 0, -8});
-  point->EnemyLevelHpRate = 1;
-  point->ViewDistance = 40;
-  Frames(5);
-  EnemyController* walker = Enemy(point, 0);
+  UpdateEnemys* point = nullptr;
+  EnemyController* walker = One(1, {17, 0, -8}, 1, point);
   ASSERT_TRUE(walker);
   Seconds(2);
   walker->OnHitAgainst(15, 1, engine::Vec3(1, 0, 0), 0.4f, 0, eDamagePowerType::eDamageType_Common,
@@ -93,12 +98,8 @@ TEST_F(EnemyChaseTest, APushOverTheEdgeStopsAtItAndTheWalkerChasesOn) {
 TEST_F(EnemyChaseTest, TheGunSledRidesItsRailAndFacesTheVehiclesQuarter) {
   for (auto [name, x] : {std::pair{"SledRailWest", -5.0f}, std::pair{"SledRailEast", 5.0f}})
     app->world().CreateObject(name)->transform().SetPosition({x, 0, -8});
-  UpdateEnemys* point = Point(5200001, 1, 1, 0.5f);
-  point->transform().SetPosition({0, 0, -8});
-  point->EnemyLevelHpRate = 1;
-  point->ViewDistance = 40;
-  Frames(5);
-  EnemyController* sled = Enemy(point, 0);
+  UpdateEnemys* point = nullptr;
+  EnemyController* sled = One(5200001, {0, 0, -8}, 0.5f, point);
   ASSERT_TRUE(sled);
   float west = 0, east = 0;
   for (int i = 0; i < 16 * 4; ++i) {
