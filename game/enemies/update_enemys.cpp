@@ -410,7 +410,12 @@ void UpdateEnemys::OnEnemyDeath(UpdateEnemys* point, const std::shared_ptr<Spawn
   if (total <= 0 || t.dieCount + t.dieCount2 < total) return;
   t.GetKillProgress();
   t.bUpdateEnemy = false;
-  if (point && point->IsBoss) EnemyNeighbours::ClearBoss(&enemy->transform(), true);
+  if (point && point->IsBoss) {
+    // The point stops here, so its bar would fade out on the figure before the
+    // last blow: it shows what is left, nothing, as it goes.
+    point->UpdateBossBar();
+    EnemyNeighbours::ClearBoss(&enemy->transform(), true);
+  }
 }
 
 void UpdateEnemys::OnKilledOut(UpdateEnemys* point, SpawnTally& tally) {
